@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs the Debian 12 packages the build, the program and its tests need.
+# Runs apt-get only when something is missing, so repeated runs are quick.
+set -eu
+
+packages="
+    cmake g++ make pkg-config
+    libgtest-dev libbenchmark-dev
+    qt6-base-dev libgl-dev
+    fonts-ipaexfont-gothic fonts-noto-cjk
+    xvfb x11-utils xdotool imagemagick faketime openbox
+"
+
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing
+fi
