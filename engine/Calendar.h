@@ -7,11 +7,9 @@
 
 namespace tamrivex {
 
-constexpr int FloorDiv(int a, int b)
-{
-    int q = a / b;
-    return q - ((a % b != 0) & ((a < 0) != (b < 0)));
-}
+// For a positive divisor b: C++ division truncates, so step down when the
+// remainder is negative.
+constexpr int FloorDiv(int a, int b) { return a / b - (a % b < 0); }
 
 constexpr int FloorMod(int a, int b) { return a - b * FloorDiv(a, b); }
 
@@ -43,6 +41,8 @@ constexpr int ComputeHourStem(int dayStem, int hour)
     return h0 - 10 * FloorDiv(h0 - 1, 10);
 }
 
+static_assert(FloorDiv(-5, 10) == -1 && FloorMod(-5, 10) == 5 && FloorDiv(-10, 10) == -1);
+static_assert(FloorDiv(9, 10) == 0 && FloorMod(19, 10) == 9 && FloorDiv(-11, 10) == -2);
 static_assert(LeapFlag(2000) == 1 && LeapFlag(2004) == 1);
 static_assert(LeapFlag(1900) == 0 && LeapFlag(2100) == 0 && LeapFlag(2007) == 0);
 static_assert(ComputeDayNumber(1, 1, 1) == 1 && ComputeDayStem(1) == 6);
