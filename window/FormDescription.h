@@ -1,0 +1,76 @@
+#pragma once
+
+// The window and its two labels as data: geometry in twips, colours as 32-bit
+// values, creation texts and order. Every toolkit's window renders this; none
+// keeps numbers of its own.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tamrivex::form {
+
+constexpr int TwipsPerPixel = 15;
+
+struct PixelRect {
+    int X, Y, Width, Height;
+    friend constexpr bool operator==(PixelRect, PixelRect) = default;
+};
+
+struct TwipsRect {
+    int Left, Top, Width, Height;
+    constexpr PixelRect Pixels() const
+    {
+        return {Left / TwipsPerPixel, Top / TwipsPerPixel, Width / TwipsPerPixel,
+                Height / TwipsPerPixel};
+    }
+};
+
+// With the top bit set the low byte names a colour of the desktop's scheme;
+// otherwise the value is a fixed colour 0x00BBGGRR.
+using ColourValue = std::uint32_t;
+constexpr ColourValue SystemColourFlag = 0x80000000;
+constexpr int SystemWindowBackground = 5;
+constexpr int SystemWindowText = 8;
+constexpr ColourValue WindowBackground = SystemColourFlag | SystemWindowBackground;
+constexpr ColourValue WindowText = SystemColourFlag | SystemWindowText;
+constexpr ColourValue White = 0x00FFFFFF;
+
+struct LabelDescription {
+    std::string_view Name;
+    TwipsRect Bounds; // within the client area
+    std::u8string_view CreationText;
+    ColourValue BackColour;
+    std::optional<ColourValue> ForeColour; // none: the toolkit's default for labels
+    int TabIndex;
+};
+
+struct FormDescription {
+    std::string_view Name;
+    std::string_view Title;
+    TwipsRect ClientArea; // on the screen
+    ColourValue BackColour;
+    ColourValue ForeColour;
+};
+
+constexpr FormDescription Form1{"Form1", "Orvenza", {2175, 3000, 6285, 2040}, WindowBackground,
+                                WindowText};
+
+constexpr LabelDescription Label1{
+    "Label1", {480, 480, 5415, 375}, u8"これはダミーソフトです。", WindowBackground, WindowText, 0};
+
+constexpr LabelDescription Label2{"Label2", {480, 1080, 5415, 735}, u8"Label2", White,
+                                  std::nullopt, 1};
+
+// The order in which the window holds its children.
+constexpr std::array<const LabelDescription*, 2> ChildOrder{&Label2, &Label1};
+
+static_assert(Form1.ClientArea.Pixels() == PixelRect{145, 200, 419, 136});
+static_assert(Label1.Bounds.Pixels() == PixelRect{32, 32, 361, 25});
+static_assert(Label2.Bounds.Pixels() == PixelRect{32, 72, 361, 49});
+static_assert(Label1.Bounds.Top + Label1.Bounds.Height < Label2.Bounds.Top, "labels overlap");
+static_assert(Label2.Bounds.Top + Label2.Bounds.Height < Form1.ClientArea.Height);
+static_assert(Label1.Bounds.Left + Label1.Bounds.Width < Form1.ClientArea.Width);
+
+} // namespace tamrivex::form

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Clock.h"
+#include "window/FormDescription.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace tamrivex {
+
+class WrappedLabel;
+
+// The one window: two labels that show the reading of the moment it loaded.
+class Form1 : public QWidget {
+public:
+    using Clock = std::function<ClockFields()>;
+
+    // Created hidden with the creation texts; the clock is read by Load.
+    explicit Form1(Clock clock = ReadClock);
+
+    // The first show runs Load, so the creation texts are never seen.
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Load();
+    void ApplyColours();
+
+    Clock clock_;
+    bool loaded_ = false;
+    WrappedLabel* label2_;
+    WrappedLabel* label1_;
+};
+
+} // namespace tamrivex

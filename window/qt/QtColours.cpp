@@ -1,0 +1,22 @@
+#include "window/qt/QtColours.h"
+
+namespace tamrivex {
+
+QColor ResolveColour(form::ColourValue value, const QPalette& scheme)
+{
+    if (!form::IsSystemColour(value))
+        return ToQColor(form::FixedColour(value));
+    switch (form::SystemColourIndex(value)) {
+    case form::SystemWindowBackground:
+        return scheme.color(QPalette::Active, QPalette::Base);
+    case form::SystemWindowText:
+        return scheme.color(QPalette::Active, QPalette::Text);
+    }
+    return {}; // no other system colour is used
+}
+
+QColor ToQColor(form::Rgb rgb) { return QColor(rgb.Red, rgb.Green, rgb.Blue); }
+
+form::Rgb ToRgb(const QColor& colour) { return {colour.red(), colour.green(), colour.blue()}; }
+
+} // namespace tamrivex
