@@ -43,7 +43,11 @@ void ApplyLabelColours(QWidget* label, const form::LabelDescription& description
 
 } // namespace
 
-Form1::Form1(Clock clock) : clock_(std::move(clock))
+// A fixed-size window: it can be moved, minimised and closed, not resized.
+Form1::Form1(Clock clock)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      clock_(std::move(clock))
 {
     setObjectName(QLatin1StringView(form::Form1.Name));
     setWindowTitle(QLatin1StringView(form::Form1.Title));

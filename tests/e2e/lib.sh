@@ -1,0 +1,76 @@
+# Shared by the end-to-end scripts: a private X server, and pixels read back
+# from screenshots with ImageMagick.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display and exports DISPLAY; stopped on exit.
+start_xvfb() {
+    _displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_displayfile" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$_displayfile" ] && break
+        sleep 0.05
+    done
+    [ -s "$_displayfile" ] || fail "Xvfb did not start"
+    DISPLAY=:$(cat "$_displayfile")
+    export DISPLAY
+    rm -f "$_displayfile"
+}
+
+# Needs X11_HELPER, the path of the test's x11-helper.
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    "$X11_HELPER" wait-for-wm || fail "openbox did not start"
+}
+
+stop_x() {
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    return 0
+}
+
+# The id of the visible top-level window with exactly this title.
+# (xdotool's own --sync can miss a window that a window manager reparents.)
+wait_for_window() {
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep . && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# xwininfo's figure for a field, e.g. "Absolute upper-left X".
+window_field() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
+
+# The colour of one pixel as #RRGGBB.
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
+
+# How many pixels of a W x H box at X, Y differ from the colour given.
+ink() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | tail -n +2 |
+        grep -vc "$6" || true
+}
+
+# Waits up to a second for a child process to end and sets STATUS to its
+# exit status. (Not in a subshell: only the parent can reap it.)
+wait_up_to_a_second() {
+    STATUS="still running after a second"
+    for _ in $(seq 20); do
+        if ! ps -o stat= -p "$1" | grep -qv Z; then
+            STATUS=0
+            wait "$1" || STATUS=$?
+            return
+        fi
+        sleep 0.05
+    done
+    kill -9 "$1"
+}
+
+# A private runtime directory, as Qt wants it.
+make_runtime_dir() {
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export XDG_RUNTIME_DIR
+}
