@@ -2,7 +2,7 @@
 #include "window/Colours.h"
 #include "window/qt/Application.h"
 #include "window/qt/Form1.h"
-#include "window/qt/QtColours.h"
+#include "window/qt/Conversions.h"
 #include "window/qt/WrappedLabel.h"
 
 #include <QApplication>
@@ -13,11 +13,6 @@
 using namespace tamrivex;
 
 namespace {
-
-QString ToQString(std::u8string_view text)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
-}
 
 WrappedLabel* Label(const Form1& form, const char* name)
 {

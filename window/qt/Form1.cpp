@@ -1,5 +1,6 @@
 #include "window/qt/Form1.h"
 
+#include "window/qt/Conversions.h"
 #include "window/qt/QtColours.h"
 #include "window/qt/WrappedLabel.h"
 
@@ -9,13 +10,6 @@
 namespace tamrivex {
 
 namespace {
-
-QRect ToQRect(form::PixelRect r) { return {r.X, r.Y, r.Width, r.Height}; }
-
-QString ToQString(std::u8string_view text)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
-}
 
 WrappedLabel* CreateLabel(const form::LabelDescription& description, QWidget* parent)
 {

@@ -1,5 +1,7 @@
 #include "window/qt/QtColours.h"
 
+#include "window/qt/Conversions.h"
+
 namespace tamrivex {
 
 QColor ResolveColour(form::ColourValue value, const QPalette& scheme)
@@ -14,9 +16,5 @@ QColor ResolveColour(form::ColourValue value, const QPalette& scheme)
     }
     return {}; // no other system colour is used
 }
-
-QColor ToQColor(form::Rgb rgb) { return QColor(rgb.Red, rgb.Green, rgb.Blue); }
-
-form::Rgb ToRgb(const QColor& colour) { return {colour.red(), colour.green(), colour.blue()}; }
 
 } // namespace tamrivex

@@ -11,7 +11,4 @@ namespace tamrivex {
 // is the palette's Base, 8 (window text) its Text, as Qt maps them on Windows.
 QColor ResolveColour(form::ColourValue value, const QPalette& scheme);
 
-QColor ToQColor(form::Rgb rgb);
-form::Rgb ToRgb(const QColor& colour);
-
 } // namespace tamrivex
