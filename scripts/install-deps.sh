@@ -9,6 +9,7 @@ packages="
     qt6-base-dev libgl-dev libx11-dev
     fonts-ipaexfont-gothic fonts-noto-cjk
     xvfb x11-utils xdotool imagemagick faketime openbox
+    g++-mingw-w64-x86-64 wine wine64 icoutils
 "
 
 missing=""

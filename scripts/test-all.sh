@@ -8,13 +8,26 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIVEX_WERROR=ON
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIVEX_WERROR=ON -DBUILD_TESTING=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIVEX_WERROR=ON \
-    -DTAMRIVEX_SANITIZE=ON -DTAMRIVEX_BENCH=OFF
+    -DTAMRIVEX_SANITIZE=ON -DTAMRIVEX_BENCH=OFF -DBUILD_TESTING=ON
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+# The Windows program, cross-built with MinGW-w64; its tests run under Wine in
+# one prefix made for this run (Wine's first start is the slow part).
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wineboot -i 2>/dev/null
+wineserver -w # its desktop has no display: let it end before the tests start theirs
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DTAMRIVEX_WERROR=ON -DTAMRIVEX_BENCH=OFF -DBUILD_TESTING=ON \
+    -DTAMRIVEX_X11_HELPER="$PWD/build/release/tests/x11-helper"
+cmake --build build/windows -j "$jobs"
+ctest --test-dir build/windows --output-on-failure -j "$jobs"
 
 echo "All tests passed."

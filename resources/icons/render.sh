@@ -8,12 +8,27 @@ box() { echo "$(( $1 * k )),$(( $2 * k )) $(( $3 * k - 1 )),$(( $4 * k - 1 ))"; 
 for size in 16 32 48 64 128 256; do
     k=$(( size / 16 ))
     r=$(( 3 * k ))
-    convert -size "${size}x${size}" xc:none \
+    # The two small sizes also feed the 16-colour Windows icon: no
+    # antialiasing, so they keep a handful of colours and plain transparency.
+    aa=-antialias
+    [ "$size" -le 32 ] && aa=+antialias
+    convert -size "${size}x${size}" xc:none "$aa" \
         -fill '#c8381e' -draw "roundrectangle $(box 0 0 16 16) $r,$r" \
         -fill '#ffffff' -draw "rectangle $(box 4 1 12 15)" \
         -fill '#1a1a1a' -draw "rectangle $(box 4 1 12 3)" \
         -draw "rectangle $(box 6 5 10 6)" \
         -draw "rectangle $(box 6 8 10 9)" \
         -draw "rectangle $(box 6 11 10 12)" \
-        "PNG32:tamrivex-$size.png"
+        -define png:exclude-chunk=date,time,tIME "PNG32:tamrivex-$size.png"
 done
+
+# The Windows icon: 32 px in black and white (1 bit), 32 px and 16 px in 16
+# colours (4 bits). icotool can quietly keep another depth, so check it.
+mono=$(mktemp --suffix=.png)
+convert tamrivex-32.png -channel RGB -colorspace gray -threshold 50% +channel "$mono"
+icotool -c -o tamrivex.ico -b 1 "$mono" -b 4 tamrivex-32.png -b 4 tamrivex-16.png
+rm -f "$mono"
+want='--icon --index=1 --width=32 --height=32 --bit-depth=1 --palette-size=2
+--icon --index=2 --width=32 --height=32 --bit-depth=4 --palette-size=16
+--icon --index=3 --width=16 --height=16 --bit-depth=4 --palette-size=16'
+[ "$(icotool -l tamrivex.ico)" = "$want" ] || { echo "tamrivex.ico has the wrong images" >&2; exit 1; }

@@ -32,9 +32,10 @@ stop_x() {
 }
 
 # The id of the visible top-level window with exactly this title.
-# (xdotool's own --sync can miss a window that a window manager reparents.)
+# Waits up to $2 seconds (10 by default). (xdotool's own --sync can miss a
+# window that a window manager reparents.)
 wait_for_window() {
-    for _ in $(seq 200); do
+    for _ in $(seq $(( ${2:-10} * 20 ))); do
         xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep . && return 0
         sleep 0.05
     done

@@ -107,14 +107,17 @@ TEST_F(TimeZone, BreaksAnInstantDownInTheLocalZone)
 TEST_F(TimeZone, ReadClockIsTheLocalTimeOfNow)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "the Windows C library knows no IANA zone names";
+    const char* zones[] = {nullptr}; // the system's own zone
+#else
+    const char* zones[] = {"Asia/Tokyo", "America/St_Johns"};
 #endif
-    for (const char* zone : {"Asia/Tokyo", "America/St_Johns"}) {
-        Use(zone);
+    for (const char* zone : zones) {
+        if (zone)
+            Use(zone);
         auto before = system_clock::now();
         ClockFields fields = ReadClock();
         auto after = system_clock::now();
         EXPECT_TRUE(fields == LocalClockFields(before) || fields == LocalClockFields(after))
-            << zone << ": " << fields;
+            << (zone ? zone : "system zone") << ": " << fields;
     }
 }

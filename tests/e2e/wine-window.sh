@@ -1,0 +1,88 @@
+#!/bin/sh
+# Tamrivex.exe under Wine in a private X server: where the window sits, what
+# it draws under the default scheme, a dark scheme and at 144 DPI, and how it
+# ends. Uses the Wine prefix in WINEPREFIX (made once per run by the test
+# command) and changes its registry only for the length of a case.
+# Usage: wine-window.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR
+set -eu
+exe=$1 X11_HELPER=$2 out=$3
+. "$(dirname "$0")/lib.sh"
+: "${WINEPREFIX:?set WINEPREFIX to a prefix made with wineboot}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+mkdir -p "$out"
+# Wine's desktop process belongs to the X server it first met: start a fresh
+# wineserver for this X server, and end it with the X server.
+wineserver -k 2>/dev/null || true
+wineserver -w
+trap 'reset_registry; wineserver -k; stop_x' EXIT
+start_xvfb
+
+colours='HKCU\Control Panel\Colors'
+desktop='HKCU\Control Panel\Desktop'
+reset_registry() {
+    wine reg delete "$colours" /v Window /f >/dev/null 2>&1 || true
+    wine reg delete "$colours" /v WindowText /f >/dev/null 2>&1 || true
+    wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
+}
+
+# run_case NAME WINDOW-COLOUR X Y WIDTH HEIGHT SCALE(percent)
+run_case() {
+    name=$1 window=$2 want="$3,$4 ${5}x$6" scale=$7
+    shot="$out/wine-$name.png"
+    # Boxes on the screen, scaled: Label1 (32,32 361x25) and Label2 (32,72 361x49).
+    s() { echo $(( $1 * scale / 100 )); }
+    l1x=$(( $3 + $(s 32) )) l1y=$(( $4 + $(s 32) )) l1w=$(s 361) l1h=$(s 25)
+    l2x=$l1x l2y=$(( $4 + $(s 72) )) l2w=$(s 361) l2h=$(s 49)
+
+    wine "$exe" &
+    pid=$!
+    # A new prefix's first program reads every font in the system first.
+    wid=$(wait_for_window Orvenza 90) || fail "$name: no window titled Orvenza"
+    x=$(window_field "$wid" "Absolute upper-left X")
+    y=$(window_field "$wid" "Absolute upper-left Y")
+    w=$(window_field "$wid" "Width")
+    h=$(window_field "$wid" "Height")
+    [ "$x,$y ${w}x$h" = "$want" ] || fail "$name: client area at $x,$y ${w}x$h, want $want"
+
+    for _ in $(seq 50); do
+        import -window root "$shot"
+        [ "$(pixel "$shot" $(( $3 + 3 )) $(( $4 + 3 )))" = "$window" ] &&
+            [ "$(pixel "$shot" "$l2x" "$l2y")" = "#FFFFFF" ] &&
+            [ "$(ink "$shot" "$l2x" "$l2y" "$l2w" "$l2h" '#FFFFFF')" -gt 100 ] && break
+        sleep 0.1
+    done
+    [ "$(pixel "$shot" $(( $3 + 3 )) $(( $4 + 3 )))" = "$window" ] || fail "$name: window not $window"
+    [ "$(pixel "$shot" "$l1x" $(( l1y + l1h - 1 )))" = "$window" ] || fail "$name: Label1 not $window"
+    [ "$(pixel "$shot" $(( l2x + l2w - 1 )) $(( l2y + l2h - 1 )))" = "#FFFFFF" ] ||
+        fail "$name: Label2 not white"
+    [ "$(ink "$shot" "$l1x" "$l1y" "$l1w" "$l1h" "$window")" -gt 50 ] || fail "$name: no text in Label1"
+    # Label2's text must be dark on its white box, whatever the scheme.
+    dark=$(convert "$shot" -crop "${l2w}x$l2h+$l2x+$l2y" +repage -colorspace gray -depth 8 txt:- |
+        grep -c 'gray([0-6][0-9]\?)\|#[0-3][0-9A-F][0-3][0-9A-F][0-3][0-9A-F]' || true)
+    [ "$dark" -gt 50 ] || fail "$name: Label2's text is not dark enough to read on white"
+
+    "$X11_HELPER" close "$wid"
+    # Without a window manager Wine waits up to a few seconds for a
+    # confirmation of the unmap that never comes.
+    for _ in $(seq 100); do
+        ps -o stat= -p "$pid" | grep -qv Z || break
+        sleep 0.1
+    done
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" = 0 ] || fail "$name: exit status $status"
+    echo "$name: client area $x,$y ${w}x$h, exit status 0"
+}
+
+reset_registry
+run_case default "#FFFFFF" 145 200 419 136 100
+
+wine reg add "$colours" /v Window /t REG_SZ /d "0 0 128" /f >/dev/null
+wine reg add "$colours" /v WindowText /t REG_SZ /d "255 255 0" /f >/dev/null
+run_case navy "#000080" 145 200 419 136 100
+reset_registry
+
+wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+# Twips scale exactly: 145.5 × 1.5 and 419 × 1.5 round up.
+run_case 144dpi "#FFFFFF" 218 300 629 204 150

@@ -1,0 +1,268 @@
+#include "window/win32/Form1.h"
+
+#include "engine/Clock.h"
+#include "window/Colours.h"
+#include "window/FormDescription.h"
+#include "window/LineBreaking.h"
+
+#include <string_view>
+
+namespace tamrivex::win32 {
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"Tamrivex.Form1";
+constexpr int Label1Id = 1;
+constexpr int Label2Id = 2;
+constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD FormExStyle = 0;
+
+struct FormState {
+    HWND Label1 = nullptr;
+    HWND Label2 = nullptr;
+    HFONT Font = nullptr;
+    UINT Dpi = USER_DEFAULT_SCREEN_DPI;
+    HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+};
+
+FormState* State(HWND form) { return reinterpret_cast<FormState*>(GetWindowLongPtrW(form, GWLP_USERDATA)); }
+
+// Every text here is short. A fixed buffer keeps the C++ library's string
+// machinery, and half the size of the program, out of it.
+constexpr int MaxTextLength = 160;
+
+struct WideText {
+    wchar_t Text[MaxTextLength + 1] = {};
+    explicit WideText(std::string_view utf8)
+    {
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), Text, MaxTextLength);
+    }
+    explicit WideText(std::u8string_view utf8)
+        : WideText(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()))
+    {
+    }
+};
+
+// Twips are physical: 1440 to the inch, whatever the monitor's DPI.
+int Scale(int twips, UINT dpi) { return MulDiv(twips, int(dpi), 1440); }
+
+RECT ScaledRect(form::TwipsRect r, UINT dpi)
+{
+    int left = Scale(r.Left, dpi), top = Scale(r.Top, dpi);
+    return {left, top, left + Scale(r.Width, dpi), top + Scale(r.Height, dpi)};
+}
+
+COLORREF Resolve(form::ColourValue value)
+{
+    return form::IsSystemColour(value) ? GetSysColor(form::SystemColourIndex(value))
+                                       : COLORREF(value);
+}
+
+form::Rgb ToRgb(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+COLORREF ToColorRef(form::Rgb c) { return RGB(c.Red, c.Green, c.Blue); }
+
+bool FontExists(HDC dc, const wchar_t* face)
+{
+    LOGFONTW query{};
+    query.lfCharSet = SHIFTJIS_CHARSET;
+    wcsncpy_s(query.lfFaceName, face, _TRUNCATE);
+    bool found = false;
+    EnumFontFamiliesExW(
+        dc, &query,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        LPARAM(&found), 0);
+    return found;
+}
+
+// The system's message font at this DPI, in a face that has Japanese glyphs.
+HFONT CreateJapaneseUiFont(UINT dpi)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    LOGFONTW font = metrics.lfMessageFont;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    HDC screen = GetDC(nullptr);
+    for (const wchar_t* face : {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic", L"IPAexGothic",
+                                L"IPAGothic", L"Noto Sans CJK JP"}) {
+        if (FontExists(screen, face)) {
+            wcsncpy_s(font.lfFaceName, face, _TRUNCATE);
+            break;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return CreateFontIndirectW(&font);
+}
+
+const form::LabelDescription& DescriptionOf(HWND label)
+{
+    return GetDlgCtrlID(label) == Label1Id ? form::Label1 : form::Label2;
+}
+
+void PlaceLabels(const FormState& state)
+{
+    for (HWND label : {state.Label1, state.Label2}) {
+        RECT box = ScaledRect(DescriptionOf(label).Bounds, state.Dpi);
+        SetWindowPos(label, nullptr, box.left, box.top, box.right - box.left,
+                     box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+HBRUSH OnCtlColorStatic(const FormState& state, HDC dc, HWND label)
+{
+    const form::LabelDescription& description = DescriptionOf(label);
+    COLORREF back = Resolve(description.BackColour);
+    COLORREF text = description.ForeColour ? Resolve(*description.ForeColour)
+                                           : GetSysColor(COLOR_WINDOWTEXT); // a static's default
+    if (description.BackColour == form::White)
+        text = ToColorRef(form::ReadableOnWhite(ToRgb(text)));
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+    if (description.BackColour == form::White)
+        return state.White;
+    return GetSysColorBrush(form::SystemColourIndex(description.BackColour));
+}
+
+// Draws a label's text in whole lines, wrapped and cut as the form requires,
+// in the colours the window gives it through WM_CTLCOLORSTATIC.
+void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
+{
+    HDC dc = item.hDC;
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(form, WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(item.hwndItem)));
+    FillRect(dc, &item.rcItem, brush);
+
+    wchar_t text[MaxTextLength + 1];
+    int length = GetWindowTextW(item.hwndItem, text, MaxTextLength + 1);
+
+    HGDIOBJ oldFont = SelectObject(dc, State(form)->Font);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    const int width = item.rcItem.right - item.rcItem.left;
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    auto measure = [dc](std::u16string_view s) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data()), int(s.size()), &size);
+        return int(size.cx);
+    };
+    std::u16string_view content(reinterpret_cast<const char16_t*>(text), size_t(length));
+
+    SetBkMode(dc, TRANSPARENT);
+    int y = item.rcItem.top;
+    form::FitText(content, width, height / lineHeight, measure,
+                  [&](std::u16string_view line, bool ellipsis) {
+                      TextOutW(dc, item.rcItem.left, y,
+                               reinterpret_cast<const wchar_t*>(line.data()), int(line.size()));
+                      if (ellipsis) {
+                          SIZE drawn{};
+                          GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(line.data()),
+                                                int(line.size()), &drawn);
+                          TextOutW(dc, item.rcItem.left + drawn.cx, y, L"…", 1);
+                      }
+                      y += lineHeight;
+                  });
+    SelectObject(dc, oldFont);
+}
+
+LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    FormState* state = State(form);
+    if (!state) // messages of CreateWindowEx, before the state is attached
+        return DefWindowProcW(form, message, wParam, lParam);
+    switch (message) {
+    case WM_CTLCOLORSTATIC:
+        return LRESULT(OnCtlColorStatic(*state, HDC(wParam), HWND(lParam)));
+    case WM_DRAWITEM:
+        OnDrawItem(form, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_SYSCOLORCHANGE:
+        // Every colour is looked up when drawn: drawing again follows the scheme.
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return 0;
+    case WM_DPICHANGED: {
+        state->Dpi = HIWORD(wParam);
+        DeleteObject(state->Font);
+        state->Font = CreateJapaneseUiFont(state->Dpi);
+        PlaceLabels(*state);
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(form, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return 0;
+    }
+    case WM_DESTROY:
+        DeleteObject(state->Font);
+        delete state;
+        SetWindowLongPtrW(form, GWLP_USERDATA, 0);
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(form, message, wParam, lParam);
+}
+
+HWND CreateLabel(HWND form, const form::LabelDescription& description, int id, HINSTANCE instance)
+{
+    // Owner-drawn: the text is kept whole (for assistive tools) and drawn in
+    // whole lines. No WS_TABSTOP: a label never takes the focus.
+    return CreateWindowExW(0, L"STATIC", WideText(description.CreationText).Text,
+                           WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0, form,
+                           reinterpret_cast<HMENU>(INT_PTR(id)), instance, nullptr);
+}
+
+} // namespace
+
+HWND CreateForm1(HINSTANCE instance)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = FormProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    static_assert(form::Form1.BackColour == form::WindowBackground);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1); // follows the scheme
+    windowClass.lpszClassName = ClassName;
+    if (!RegisterClassExW(&windowClass))
+        return nullptr;
+
+    HWND form = CreateWindowExW(FormExStyle, ClassName, WideText(form::Form1.Title).Text, FormStyle,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                nullptr, nullptr, instance, nullptr);
+    if (!form)
+        return nullptr;
+
+    auto* state = new FormState;
+    SetWindowLongPtrW(form, GWLP_USERDATA, LONG_PTR(state));
+    state->Dpi = GetDpiForWindow(form);
+    state->Font = CreateJapaneseUiFont(state->Dpi);
+    // Label2 is the window's first child, Label1 its second.
+    static_assert(form::ChildOrder[0] == &form::Label2 && form::ChildOrder[1] == &form::Label1);
+    state->Label2 = CreateLabel(form, form::Label2, Label2Id, instance);
+    state->Label1 = CreateLabel(form, form::Label1, Label1Id, instance);
+    PlaceLabels(*state);
+
+    // The client area goes at its place; the frame is added around it.
+    RECT frame = ScaledRect(form::Form1.ClientArea, state->Dpi);
+    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, state->Dpi);
+    SetWindowPos(form, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return form;
+}
+
+void Load(HWND form1)
+{
+    FormState* state = State(form1);
+    Reading reading = ComputeReading(ReadClock());
+    SetWindowTextW(state->Label1, WideText(reading.VerdictText).Text);
+    SetWindowTextW(state->Label2, WideText(reading.AttributeText).Text);
+}
+
+} // namespace tamrivex::win32

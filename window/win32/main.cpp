@@ -1,0 +1,27 @@
+#include "window/win32/Form1.h"
+
+#include <cstdlib>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
+{
+    HWND form1 = tamrivex::win32::CreateForm1(instance);
+    if (!form1)
+        return 1;
+    tamrivex::win32::Load(form1);
+    ShowWindow(form1, showCommand);
+    UpdateWindow(form1);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return int(message.wParam);
+}
+
+// The C++ runtime's default terminate handler prints a demangled exception
+// name, which drags its whole demangler into a static build. Nothing here
+// throws; ending at once is all a terminate handler needs to do.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+} // namespace __gnu_cxx
