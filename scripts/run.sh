@@ -4,7 +4,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build/app -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTAMRIVEX_BENCH=OFF
+cmake -S . -B build/app -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIVEX_BENCH=OFF -DBUILD_TESTING=ON
 cmake --build build/app -j "$(nproc)" --target tamrivex
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -39,7 +39,8 @@ void ApplyLabelColours(QWidget* label, const form::LabelDescription& description
 
 // A fixed-size window: it can be moved, minimised and closed, not resized.
 Form1::Form1(Clock clock)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       clock_(std::move(clock))
 {

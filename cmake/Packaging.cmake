@@ -1,0 +1,25 @@
+# Packages: a Debian package of the Linux program, a ZIP of Tamrivex.exe.
+set(CPACK_PACKAGE_NAME tamrivex)
+set(CPACK_PACKAGE_VENDOR "Tamrivex")
+set(CPACK_PACKAGE_VERSION ${TAMRIVEX_VERSION_TEXT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese fortune for the moment it starts")
+set(CPACK_PACKAGE_CONTACT "Tamrivex maintainers <maintainers@tamrivex.org>")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME Tamrivex-${TAMRIVEX_VERSION_TEXT}-win64)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION games)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # The window prefers Japanese-only typefaces, so Han characters take their
+    # Japanese forms in every locale.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipaexfont-gothic | fonts-ipafont-gothic | fonts-noto-cjk")
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+        "Japanese fortune for the moment it starts\n Tamrivex reduces the date and hour at which it starts to a day stem and\n an hour stem of the ten-stem cycle and shows the fortune of that pair in\n one window, in Japanese.")
+endif()
+
+include(CPack)
