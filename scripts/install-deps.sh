@@ -5,7 +5,7 @@ set -eu
 
 packages="
     cmake g++ make pkg-config
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev
     qt6-base-dev libgl-dev libx11-dev
     fonts-ipaexfont-gothic fonts-noto-cjk
     xvfb x11-utils xdotool imagemagick faketime openbox

@@ -9,7 +9,7 @@ scripts/install-deps.sh
 jobs=$(nproc)
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIVEX_WERROR=ON -DBUILD_TESTING=ON \
-    -DTAMRIVEX_TEST_PACKAGE=ON
+    -DTAMRIVEX_TEST_PACKAGE=ON -DTAMRIVEX_BENCH=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 

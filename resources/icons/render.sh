@@ -22,6 +22,15 @@ for size in 16 32 48 64 128 256; do
         -define png:exclude-chunk=date,time,tIME "PNG32:tamrivex-$size.png"
 done
 
+# The window icon on Linux, as C source: Qt reads XPM without its image
+# format plugins, which it would otherwise load at start-up to read a PNG.
+# Colours go in as hex, so no colour-name table is involved.
+for size in 16 32; do
+    convert "tamrivex-$size.png" "tamrivex-$size.xpm"
+    sed -i -e 's/ c gray10"/ c #1A1A1A"/' -e 's/ c white"/ c #FFFFFF"/' "tamrivex-$size.xpm"
+    ! grep -q '^"[^"]* c [a-z]' "tamrivex-$size.xpm" || { echo "tamrivex-$size.xpm names a colour" >&2; exit 1; }
+done
+
 # The Windows icon: 32 px in black and white (1 bit), 32 px and 16 px in 16
 # colours (4 bits). icotool can quietly keep another depth, so check it.
 mono=$(mktemp --suffix=.png)

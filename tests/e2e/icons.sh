@@ -25,8 +25,14 @@ convert "$dir/tamrivex-32.png" -channel RGB -colorspace gray -threshold 50% +cha
 convert "$work/tamrivex_1_32x32x1.png" -define png:color-type=6 "$work/ico-mono.png"
 [ "$(differing "$work/ico-mono.png" "$work/mono.png")" = 0 ] || fail "32 px, 1 bit"
 
+# The Linux window icon, compiled in as XPM.
+for size in 16 32; do
+    [ "$(differing "$dir/tamrivex-$size.xpm" "$dir/tamrivex-$size.png")" = 0 ] ||
+        fail "tamrivex-$size.xpm differs from its PNG"
+done
+
 for size in 16 32 48 64 128 256; do
     [ "$(identify -format '%wx%h' "$dir/tamrivex-$size.png")" = "${size}x$size" ] ||
         fail "tamrivex-$size.png is not $size px"
 done
-echo "tamrivex.ico matches the PNG sources"
+echo "tamrivex.ico and the XPM window icons match the PNG sources"

@@ -6,6 +6,7 @@
 #include "window/qt/WrappedLabel.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -72,6 +73,28 @@ private Q_SLOTS:
         QCOMPARE(Label(form, "Label2")->geometry(), QRect(32, 72, 361, 49));
         QCOMPARE(form.windowTitle(), QStringLiteral("Orvenza"));
         QCOMPARE(form.accessibleName(), form.windowTitle());
+    }
+
+    // The window icon, as Qt reads it, is the artwork's 16 and 32 px images.
+    void windowIconIsTheArtwork()
+    {
+        const QIcon icon = QApplication::windowIcon();
+        for (int size : {16, 32}) {
+            // Premultiplied: a transparent pixel is transparent whatever its colour.
+            const auto format = QImage::Format_ARGB32_Premultiplied;
+            const QImage source =
+                QImage(QStringLiteral(TAMRIVEX_ICON_DIR "/tamrivex-%1.png").arg(size))
+                    .convertToFormat(format);
+            const QImage shown = icon.pixmap(size).toImage().convertToFormat(format);
+            QCOMPARE(shown.size(), QSize(size, size));
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    QVERIFY2(shown.pixel(x, y) == source.pixel(x, y),
+                             qPrintable(QStringLiteral("%1 px icon differs at %2,%3: %4 for %5")
+                                            .arg(size).arg(x).arg(y)
+                                            .arg(shown.pixel(x, y), 8, 16)
+                                            .arg(source.pixel(x, y), 8, 16)));
+        }
     }
 
     void createdHiddenWithCreationTextsAndOrder()

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QLocale>
 #include <QStringList>
+
+#include "resources/icons/tamrivex-16.xpm"
+#include "resources/icons/tamrivex-32.xpm"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,9 +35,11 @@ void ConfigureApplication()
                       QStringLiteral("Noto Sans CJK JP")});
     QApplication::setFont(font);
 
+    // XPM, compiled in: reading a PNG file, Qt would first load every image
+    // format plugin it has, to ask each whether it knows the file.
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/tamrivex-%1.png").arg(size), QSize(size, size));
+    icon.addPixmap(QPixmap(tamrivex_16));
+    icon.addPixmap(QPixmap(tamrivex_32));
     QApplication::setWindowIcon(icon);
 }
 
