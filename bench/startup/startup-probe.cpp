@@ -6,6 +6,8 @@
 //
 // Usage: startup-probe TITLE COMMAND [ARG...]
 // Prints: mapped_ms drawn_ms cpu_ms rss_kib exit_status
+#include "tests/tools/WmDelete.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -156,15 +158,7 @@ int main(int argc, char* argv[])
         return Fail(target ? "the window was never drawn" : "no window with that title appeared");
     }
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = target;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, target, False, NoEventMask, &close);
-    XFlush(display);
+    SendWmDelete(display, target);
 
     rusage usage{};
     const int status = Reap(pid, usage, std::chrono::seconds(5));

@@ -2,6 +2,8 @@
 //   x11-helper close WINDOW-ID   ask a top-level window to close, as a window
 //                                manager does: a WM_DELETE_WINDOW message
 //   x11-helper wait-for-wm       wait until a window manager manages new windows
+#include "WmDelete.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -14,14 +16,7 @@ namespace {
 
 int Close(Display* display, Window window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    SendWmDelete(display, window);
     XSync(display, False);
     return 0;
 }

@@ -25,25 +25,18 @@ WrappedLabel* Label(const Form1& form, const char* name)
 // 14:20 on 5 February 2007 reads verdict 1 and attribute 10.
 constexpr ClockFields SomeMoment{2007, 2, 5, 14};
 
-QPalette LightScheme()
+QPalette Scheme(QColor base, QColor text, QColor window, QColor windowText)
 {
     QPalette p;
-    p.setColor(QPalette::Base, QColor(0xff, 0xff, 0xf0));
-    p.setColor(QPalette::Text, QColor(0x10, 0x20, 0x30));
-    p.setColor(QPalette::Window, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, windowText);
     return p;
 }
 
-QPalette DarkScheme()
-{
-    QPalette p;
-    p.setColor(QPalette::Base, QColor(0x20, 0x24, 0x28));
-    p.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xe0));
-    p.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    p.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
-    return p;
-}
+QPalette LightScheme() { return Scheme(0xfffff0, 0x102030, 0xeeeeee, 0x202020); }
+QPalette DarkScheme() { return Scheme(0x202428, 0xf0f0e0, 0x303030, 0xe8e8e8); }
 
 // Sets the application's scheme for one test and puts the old one back.
 struct SchemeScope {
