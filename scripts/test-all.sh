@@ -25,9 +25,6 @@ export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wineboot -i 2>/dev/null
 wineserver -w # its desktop has no display: let it end before the tests start theirs
-# A lasting server, started here with no hold on the test runner's output, so
-# that ctest need not wait out each short-lived one.
-wineserver -p </dev/null >/dev/null 2>&1
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DTAMRIVEX_WERROR=ON -DTAMRIVEX_BENCH=OFF -DBUILD_TESTING=ON \
     -DTAMRIVEX_X11_HELPER="$PWD/build/release/tests/x11-helper"

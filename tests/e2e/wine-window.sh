@@ -13,13 +13,9 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$out"
 # Wine's desktop process belongs to the X server it first met: start a fresh
 # wineserver for this X server, and end it with the X server.
-restart_wineserver() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-    wineserver -p </dev/null >/dev/null 2>&1
-}
-restart_wineserver
-trap 'reset_registry; restart_wineserver; stop_x' EXIT
+wineserver -k 2>/dev/null || true
+wineserver -w
+trap 'reset_registry; wineserver -k; stop_x' EXIT
 start_xvfb
 
 colours='HKCU\Control Panel\Colors'
