@@ -6,7 +6,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Starts Xvfb on a free display and exports DISPLAY; stopped on exit.
 start_xvfb() {
     _displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_displayfile" 2>/dev/null &
+    # -noreset: without it the server restarts whenever its last client leaves,
+    # refusing connections meanwhile.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$_displayfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$_displayfile" ] && break
