@@ -51,6 +51,7 @@ struct HeldMessage {
     QString text;
 };
 
+bool holding = false;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
 
@@ -69,16 +70,20 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 } // namespace
 
-WindowSystemGuard::WindowSystemGuard() { previousHandler = qInstallMessageHandler(HoldMessage); }
+WindowSystemGuard::WindowSystemGuard()
+{
+    previousHandler = qInstallMessageHandler(HoldMessage);
+    holding = true;
+}
 
 WindowSystemGuard::~WindowSystemGuard() { Release(); }
 
 void WindowSystemGuard::Release()
 {
-    if (!previousHandler && heldMessages.empty())
+    if (!holding)
         return;
+    holding = false;
     qInstallMessageHandler(previousHandler);
-    previousHandler = nullptr;
     for (const HeldMessage& held : heldMessages) {
         QMessageLogContext context;
         context.category = held.category.constData();
