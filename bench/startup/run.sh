@@ -27,8 +27,8 @@ start_xvfb
 make_runtime_dir
 mv "$XDG_RUNTIME_DIR" "$work/runtime" && XDG_RUNTIME_DIR="$work/runtime"
 
-text1=$(printf '%s' "大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。")
-text2=$(printf '%s' "数字は１０、５。人物は老婆、迷いやすい人。方角は東北。身体は胃腸。場所は小川。")
+text1="大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。"
+text2="数字は１０、５。人物は老婆、迷いやすい人。方角は東北。身体は胃腸。場所は小川。"
 
 contestant() {
     case $1 in

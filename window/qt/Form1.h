@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Clock.h"
-#include "window/FormDescription.h"
 
 #include <QWidget>
 
