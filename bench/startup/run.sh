@@ -95,3 +95,7 @@ END {
             med[p, 3] / med["bare-qt", 3], med[p, 5] / med["bare-qt", 5], (lo[p, 6] == hi[p, 6]) ? lo[p, 6] : lo[p, 6] "-" hi[p, 6]
     }
 }' "$work/results"
+
+# The programs written here must end cleanly when closed.
+bad=$(awk '($1 == "tamrivex" || $1 == "bare-qt" || $1 == "xlib-xft") && $6 != 0' "$work/results")
+[ -z "$bad" ] || { printf 'non-zero exit status after WM_DELETE_WINDOW:\n%s\n' "$bad" >&2; exit 1; }
