@@ -27,9 +27,22 @@ struct FormState {
 
 FormState* State(HWND form) { return reinterpret_cast<FormState*>(GetWindowLongPtrW(form, GWLP_USERDATA)); }
 
-// Every text here is short. A fixed buffer keeps the C++ library's string
-// machinery, and half the size of the program, out of it.
-constexpr int MaxTextLength = 160;
+// Every text here is short. Fixed buffers keep the C++ library's string and
+// exception machinery out of the program, and much of its size with them.
+constexpr int MaxTextLength = 256;
+
+// UTF-8 never takes fewer bytes than UTF-16 takes code units.
+constexpr bool EveryTextFits()
+{
+    for (std::u8string_view text : VerdictTexts)
+        if (text.size() > MaxTextLength)
+            return false;
+    for (std::u8string_view text : AttributeTexts)
+        if (text.size() > MaxTextLength)
+            return false;
+    return true;
+}
+static_assert(EveryTextFits());
 
 struct WideText {
     wchar_t Text[MaxTextLength + 1] = {};
