@@ -49,4 +49,14 @@ inline Rgb ReadableOnWhite(Rgb text)
     return ContrastRatio(text, FixedColour(White)) >= MinimumContrast ? text : Rgb{0, 0, 0};
 }
 
+// The colour a label's text is drawn in: its own colour value, resolved by the
+// toolkit, or where it has none the toolkit's default for labels; on a white
+// box, always one that reads.
+template <typename Resolve>
+Rgb LabelTextColour(const LabelDescription& label, Resolve resolve, Rgb toolkitDefault)
+{
+    Rgb text = label.ForeColour ? resolve(*label.ForeColour) : toolkitDefault;
+    return label.BackColour == White ? ReadableOnWhite(text) : text;
+}
+
 } // namespace tamrivex::form

@@ -24,14 +24,12 @@ WrappedLabel* CreateLabel(const form::LabelDescription& description, QWidget* pa
 void ApplyLabelColours(QWidget* label, const form::LabelDescription& description,
                        const QPalette& scheme)
 {
+    const form::Rgb text = form::LabelTextColour(
+        description, [&](form::ColourValue value) { return ToRgb(ResolveColour(value, scheme)); },
+        ToRgb(scheme.color(QPalette::Active, QPalette::WindowText)));
     QPalette palette = label->palette();
-    QColor back = ResolveColour(description.BackColour, scheme);
-    QColor text = description.ForeColour ? ResolveColour(*description.ForeColour, scheme)
-                                         : scheme.color(QPalette::Active, QPalette::WindowText);
-    if (description.BackColour == form::White)
-        text = ToQColor(form::ReadableOnWhite(ToRgb(text)));
-    palette.setColor(QPalette::Window, back);
-    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, ResolveColour(description.BackColour, scheme));
+    palette.setColor(QPalette::WindowText, ToQColor(text));
     label->setPalette(palette);
 }
 

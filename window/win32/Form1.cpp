@@ -128,11 +128,11 @@ HBRUSH OnCtlColorStatic(const FormState& state, HDC dc, HWND label)
 {
     const form::LabelDescription& description = DescriptionOf(label);
     COLORREF back = Resolve(description.BackColour);
-    COLORREF text = description.ForeColour ? Resolve(*description.ForeColour)
-                                           : GetSysColor(COLOR_WINDOWTEXT); // a static's default
-    if (description.BackColour == form::White)
-        text = ToColorRef(form::ReadableOnWhite(ToRgb(text)));
-    SetTextColor(dc, text);
+    // A static control's own default text colour is the window text colour.
+    const form::Rgb text = form::LabelTextColour(
+        description, [](form::ColourValue value) { return ToRgb(Resolve(value)); },
+        ToRgb(GetSysColor(COLOR_WINDOWTEXT)));
+    SetTextColor(dc, ToColorRef(text));
     SetBkColor(dc, back);
     if (description.BackColour == form::White)
         return state.White;
