@@ -6,7 +6,7 @@ set -eu
 packages="
     cmake g++ make pkg-config
     libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev
-    qt6-base-dev libgl-dev libx11-dev
+    qt6-base-dev qt6-wayland libgl-dev libx11-dev strace
     fonts-ipaexfont-gothic fonts-noto-cjk
     xvfb x11-utils xdotool imagemagick faketime openbox
     g++-mingw-w64-x86-64 wine wine64 icoutils

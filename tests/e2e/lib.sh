@@ -77,3 +77,28 @@ make_runtime_dir() {
     chmod 700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR
 }
+
+# Starts a program (all arguments: the command) in the background, waits for
+# its window and for Label2's white box to hold text, and screenshots the
+# screen. Sets PID, WID and leaves the picture in $SHOT (set by the caller).
+start_and_shoot() {
+    "$@" &
+    PID=$!
+    WID=$(wait_for_window Orvenza) || fail "no window titled Orvenza from: $*"
+    for _ in $(seq 50); do
+        import -window root "$SHOT"
+        [ "$(pixel "$SHOT" 177 272)" = "#FFFFFF" ] &&
+            [ "$(ink "$SHOT" 177 272 361 49 '#FFFFFF')" -gt 100 ] && break
+        sleep 0.1
+    done
+}
+
+# Closes the window as a window manager does and checks that the program ends with 0.
+close_and_check() {
+    "$X11_HELPER" close "$WID"
+    wait_up_to_a_second "$PID"
+    [ "$STATUS" = 0 ] || fail "after WM_DELETE_WINDOW: exit status $STATUS"
+}
+
+# A checksum of both labels' boxes (the window at 145, 200 without a frame).
+labels_of() { convert "$1" -crop 361x89+177+232 +repage -depth 8 rgb:- | md5sum | cut -c1-32; }

@@ -26,16 +26,20 @@ reset_registry() {
     wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
 }
 
-# run_case NAME WINDOW-COLOUR X Y WIDTH HEIGHT SCALE(percent)
+# run_case NAME WINDOW-COLOUR X Y WIDTH HEIGHT SCALE(percent) [MOMENT]
 run_case() {
-    name=$1 window=$2 want="$3,$4 ${5}x$6" scale=$7
+    name=$1 window=$2 want="$3,$4 ${5}x$6" scale=$7 moment=${8:-}
     shot="$out/wine-$name.png"
     # Boxes on the screen, scaled: Label1 (32,32 361x25) and Label2 (32,72 361x49).
     s() { echo $(( $1 * scale / 100 )); }
     l1x=$(( $3 + $(s 32) )) l1y=$(( $4 + $(s 32) )) l1w=$(s 361) l1h=$(s 25)
     l2x=$l1x l2y=$(( $4 + $(s 72) )) l2w=$(s 361) l2h=$(s 49)
 
-    wine "$exe" &
+    if [ -n "$moment" ]; then
+        FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$moment" wine "$exe" &
+    else
+        wine "$exe" &
+    fi
     pid=$!
     # A new prefix's first program reads every font in the system first.
     wid=$(wait_for_window Orvenza 90) || fail "$name: no window titled Orvenza"
@@ -86,3 +90,18 @@ reset_registry
 wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
 # Twips scale exactly: 145.5 × 1.5 and 419 × 1.5 round up.
 run_case 144dpi "#FFFFFF" 218 300 629 204 150
+
+# Moments the C library's breakdown cannot give: the reading is that of a
+# day with the same stem in 2007, at the same hour.
+export TZ=UTC
+reset_registry
+for pair in "9999-12-31 12:00:00|2007-02-02 12:00:00" "1601-01-02 12:00:00|2007-02-03 12:00:00" \
+    "3001-01-01 12:00:00|2007-02-01 12:00:00"; do
+    far=${pair%|*} near=${pair#*|}
+    run_case "year-${far%%-*}" "#FFFFFF" 145 200 419 136 100 "$far"
+    run_case "year-2007" "#FFFFFF" 145 200 419 136 100 "$near"
+    [ "$(labels_of "$out/wine-year-${far%%-*}.png")" = "$(labels_of "$out/wine-year-2007.png")" ] ||
+        fail "at $far the reading is not that of $near"
+done
+[ "$(labels_of "$out/wine-year-9999.png")" != "$(labels_of "$out/wine-year-1601.png")" ] ||
+    fail "different readings drawn alike: the comparison proves nothing"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -60,7 +62,7 @@ private:
 
 struct LocalCase {
     const char* zone;
-    sys_time<milliseconds> instant;
+    sys_seconds instant;
     ClockFields expected;
 };
 
@@ -68,11 +70,23 @@ constexpr sys_days Day(int y, unsigned m, unsigned d) { return year{y} / month{m
 
 } // namespace
 
+#ifndef _WIN32
+namespace {
+
+// The oracle: the civil date and hour of an instant at a fixed offset, by
+// std::chrono's own calendar arithmetic.
+ClockFields AtOffset(sys_seconds instant, seconds offset)
+{
+    const sys_seconds local = instant + offset;
+    const year_month_day date{floor<days>(local)};
+    return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())),
+            int(floor<hours>(local - floor<days>(local)).count())};
+}
+
+} // namespace
+
 TEST_F(TimeZone, BreaksAnInstantDownInTheLocalZone)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the Windows C library knows no IANA zone names";
-#endif
     const LocalCase cases[] = {
         // New York springs forward at 02:00 local: hour 2 never happens.
         {"America/New_York", Day(2026, 3, 8) + 6h + 59min + 59s, {2026, 3, 8, 1}},
@@ -87,7 +101,7 @@ TEST_F(TimeZone, BreaksAnInstantDownInTheLocalZone)
         {"Europe/Berlin", Day(2026, 10, 25) + 30min, {2026, 10, 25, 2}},
         {"Europe/Berlin", Day(2026, 10, 25) + 1h + 30min, {2026, 10, 25, 2}},
         // The year turns at different instants in different zones.
-        {"UTC", Day(2026, 12, 31) + 23h + 59min + 59s + 900ms, {2026, 12, 31, 23}},
+        {"UTC", Day(2026, 12, 31) + 23h + 59min + 59s, {2026, 12, 31, 23}},
         {"Asia/Tokyo", Day(2026, 12, 31) + 14h + 59min + 59s, {2026, 12, 31, 23}},
         {"Asia/Tokyo", Day(2026, 12, 31) + 15h, {2027, 1, 1, 0}},
         {"America/New_York", Day(2027, 1, 1) + 4h + 59min + 59s, {2026, 12, 31, 23}},
@@ -95,29 +109,86 @@ TEST_F(TimeZone, BreaksAnInstantDownInTheLocalZone)
         // A leap day seen from both sides of the date line.
         {"Pacific/Kiritimati", Day(2028, 2, 28) + 10h, {2028, 2, 29, 0}},
         {"Pacific/Pago_Pago", Day(2028, 3, 1) + 10h, {2028, 2, 29, 23}},
+        // Daylight saving far beyond the zone file's table, by its rule.
+        {"America/New_York", Day(2500, 7, 1) + 3h, {2500, 6, 30, 23}},
     };
     for (const LocalCase& c : cases) {
         Use(c.zone);
         EXPECT_EQ(LocalClockFields(c.instant), c.expected)
-            << c.zone << " at " << c.instant.time_since_epoch().count() << " ms";
+            << c.zone << " at " << c.instant.time_since_epoch().count() << " s";
     }
 }
+
+// Every moment from year 1 to the end of 9999, where a nanosecond count
+// would wrap (before 1677-09-21 and after 2262-04-11), in zones either side
+// of UTC, against std::chrono's calendar.
+TEST_F(TimeZone, BreaksDownTheWholeRangeOfYears)
+{
+    const sys_seconds instants[] = {
+        sys_seconds(Day(1, 1, 1)) + 12h,
+        sys_seconds(Day(1600, 1, 1)),
+        sys_seconds(Day(1677, 9, 21)) + 23h,
+        sys_seconds(Day(2262, 4, 12)) + 1h,
+        sys_seconds(Day(2500, 1, 1)) + 12h,
+        sys_seconds(Day(9999, 12, 31)) + 14h + 59min + 59s,
+        sys_seconds(Day(9999, 12, 31)) + 23h + 59min + 59s,
+    };
+    const struct {
+        const char* zone;
+        seconds offset;
+    } zones[] = {{"UTC0", 0s}, {"JST-9", 9h}, {"<-0330>3:30", -(3h + 30min)}};
+    for (const auto& zone : zones) {
+        Use(zone.zone);
+        for (sys_seconds instant : instants) {
+            const ClockFields expected = AtOffset(instant, zone.offset);
+            if (expected.Year > 9999)
+                continue; // past the end of 9999 in this zone: another case
+            EXPECT_EQ(LocalClockFields(instant), expected)
+                << zone.zone << " at " << instant.time_since_epoch().count() << " s";
+        }
+    }
+}
+
+// What the breakdown cannot give is no reading at all, never a made-up one.
+TEST_F(TimeZone, GivesNothingOutsideTheClocksYears)
+{
+    Use("UTC0");
+    EXPECT_EQ(LocalClockFields(sys_seconds(Day(1, 1, 1)) - 1s), std::nullopt); // year 0
+    EXPECT_EQ(LocalClockFields(sys_seconds(seconds(std::numeric_limits<std::int64_t>::max()))),
+              std::nullopt);
+    EXPECT_EQ(LocalClockFields(sys_seconds(seconds(std::numeric_limits<std::int64_t>::min()))),
+              std::nullopt);
+    Use("JST-9");
+    EXPECT_EQ(LocalClockFields(sys_seconds(Day(1, 1, 1)) - 9h), (ClockFields{1, 1, 1, 0}));
+}
+#endif
 
 // The reading is the local time of a moment between the two surrounding looks at the clock.
 TEST_F(TimeZone, ReadClockIsTheLocalTimeOfNow)
 {
 #ifdef _WIN32
+    // Windows' own local time, read through the C library's view of the same zone.
+    auto local = [](system_clock::time_point t) {
+        const std::time_t s = system_clock::to_time_t(t);
+        std::tm tm{};
+        localtime_s(&tm, &s);
+        return ClockFields{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour};
+    };
     const char* zones[] = {nullptr}; // the system's own zone
 #else
+    auto local = [](system_clock::time_point t) {
+        return LocalClockFields(floor<seconds>(t)).value();
+    };
     const char* zones[] = {"Asia/Tokyo", "America/St_Johns"};
 #endif
     for (const char* zone : zones) {
         if (zone)
             Use(zone);
         auto before = system_clock::now();
-        ClockFields fields = ReadClock();
+        std::optional<ClockFields> fields = ReadClock();
         auto after = system_clock::now();
-        EXPECT_TRUE(fields == LocalClockFields(before) || fields == LocalClockFields(after))
-            << (zone ? zone : "system zone") << ": " << fields;
+        ASSERT_TRUE(fields.has_value());
+        EXPECT_TRUE(*fields == local(before) || *fields == local(after))
+            << (zone ? zone : "system zone") << ": " << *fields;
     }
 }

@@ -149,6 +149,22 @@ private Q_SLOTS:
             QVERIFY2(seen == verdict || seen == attribute, qPrintable(seen));
     }
 
+    // A clock that gives nothing to read: the window is never shown, so
+    // neither a made-up reading nor the creation texts are ever seen.
+    void noReadingNoWindow()
+    {
+        int clockReads = 0;
+        Form1 form([&]() -> std::optional<ClockFields> {
+            ++clockReads;
+            return std::nullopt;
+        });
+        form.show();
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.HasReading());
+        QCOMPARE(clockReads, 1);
+        QCOMPARE(Label(form, "Label1")->text(), QStringLiteral("これはダミーソフトです。"));
+    }
+
     void coloursFollowTheScheme_data()
     {
         QTest::addColumn<QPalette>("scheme");

@@ -4,17 +4,15 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QPixmap>
 #include <QLocale>
-#include <QStringList>
 
 #include "resources/icons/tamrivex-16.xpm"
 #include "resources/icons/tamrivex-32.xpm"
 
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
 
 namespace tamrivex {
 
@@ -43,53 +41,15 @@ void ConfigureApplication()
     QApplication::setWindowIcon(icon);
 }
 
-namespace {
-
-struct HeldMessage {
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-
-bool holding = false;
-QtMessageHandler previousHandler = nullptr;
-std::vector<HeldMessage> heldMessages;
-
-void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+// Without any font that has Japanese glyphs every character is an empty box;
+// say what to install, and open the window all the same.
+void WarnWithoutJapaneseFont()
 {
-    if (type == QtFatalMsg) {
-        const char* display = std::getenv("DISPLAY");
+    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         std::fprintf(stderr,
-                     "%s: cannot open its window: no display reachable (DISPLAY=%s). "
-                     "Start it in a desktop session, or on a virtual display: xvfb-run tamrivex\n",
-                     ApplicationName, display ? display : "not set");
-        std::_Exit(EXIT_FAILURE);
-    }
-    heldMessages.push_back({type, context.category, text});
-}
-
-} // namespace
-
-WindowSystemGuard::WindowSystemGuard()
-{
-    previousHandler = qInstallMessageHandler(HoldMessage);
-    holding = true;
-}
-
-WindowSystemGuard::~WindowSystemGuard() { Release(); }
-
-void WindowSystemGuard::Release()
-{
-    if (!holding)
-        return;
-    holding = false;
-    qInstallMessageHandler(previousHandler);
-    for (const HeldMessage& held : heldMessages) {
-        QMessageLogContext context;
-        context.category = held.category.constData();
-        qt_message_output(held.type, context, held.text);
-    }
-    heldMessages.clear();
+                     "%s: no font on this system can show Japanese, so its texts show as empty "
+                     "boxes. Install fonts-ipaexfont-gothic or fonts-noto-cjk.\n",
+                     ApplicationName);
 }
 
 } // namespace tamrivex

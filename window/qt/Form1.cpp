@@ -72,17 +72,22 @@ Form1::Form1(Clock clock)
 void Form1::setVisible(bool visible)
 {
     if (visible && !loaded_) {
-        loaded_ = true;
-        Load();
+        loaded_ = Load();
+        if (!loaded_)
+            return; // no reading: nothing to show
     }
     QWidget::setVisible(visible);
 }
 
-void Form1::Load()
+bool Form1::Load()
 {
-    Reading reading = ComputeReading(clock_());
+    const std::optional<ClockFields> clock = clock_();
+    if (!clock)
+        return false;
+    const Reading reading = ComputeReading(*clock);
     label1_->setText(ToQString(reading.VerdictText));
     label2_->setText(ToQString(reading.AttributeText));
+    return true;
 }
 
 // Qt tells the application, not a widget with a palette of its own, that the

@@ -13,19 +13,21 @@ class WrappedLabel;
 // The one window: two labels that show the reading of the moment it loaded.
 class Form1 : public QWidget {
 public:
-    using Clock = std::function<ClockFields()>;
+    using Clock = std::function<std::optional<ClockFields>()>;
 
     // Created hidden with the creation texts; the clock is read by Load.
     explicit Form1(Clock clock = ReadClock);
 
-    // The first show runs Load, so the creation texts are never seen.
+    // The first show runs Load, so the creation texts are never seen. Where
+    // the clock gives nothing to read, the window stays hidden.
     void setVisible(bool visible) override;
+    bool HasReading() const { return loaded_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Load();
+    bool Load();
     void ApplyColours();
 
     Clock clock_;

@@ -1,17 +1,36 @@
+#include "window/AppIdentity.h"
 #include "window/qt/Application.h"
+#include "window/qt/EndWithWindow.h"
 #include "window/qt/Form1.h"
+#include "window/qt/StartUp.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char* argv[])
 {
+    tamrivex::NoCommandLine qtArguments(argc > 0 ? argv[0] : nullptr);
     tamrivex::ConfigureIdentity();
+    tamrivex::QuietStart quietStart;
     tamrivex::WindowSystemGuard guard;
-    QApplication app(argc, argv);
+    QApplication app(qtArguments.Argc, qtArguments.Argv);
+    quietStart.Restore();
     guard.Release();
     tamrivex::ConfigureApplication();
+    tamrivex::WarnWithoutJapaneseFont();
 
     tamrivex::Form1 form;
     form.show();
+    if (!form.HasReading()) {
+        std::fprintf(stderr,
+                     "%s: the system gives no local date and time to read the fortune from. "
+                     "Check the system clock and the time zone (TZ).\n",
+                     tamrivex::ApplicationName);
+        return EXIT_FAILURE;
+    }
+    tamrivex::EndWithWindow endWithWindow(form);
+    app.installNativeEventFilter(&endWithWindow);
     return app.exec();
 }

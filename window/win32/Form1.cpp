@@ -270,12 +270,16 @@ HWND CreateForm1(HINSTANCE instance)
     return form;
 }
 
-void Load(HWND form1)
+bool Load(HWND form1)
 {
     FormState* state = State(form1);
-    Reading reading = ComputeReading(ReadClock());
+    const std::optional<ClockFields> clock = ReadClock();
+    if (!clock)
+        return false;
+    const Reading reading = ComputeReading(*clock);
     SetWindowTextW(state->Label1, WideText(reading.VerdictText).Text);
     SetWindowTextW(state->Label2, WideText(reading.AttributeText).Text);
+    return true;
 }
 
 } // namespace tamrivex::win32

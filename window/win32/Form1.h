@@ -8,7 +8,7 @@ namespace tamrivex::win32 {
 HWND CreateForm1(HINSTANCE instance);
 
 // Puts the reading of this moment into the labels; run once, before the
-// window is first shown.
-void Load(HWND form1);
+// window is first shown. False where the system gives no local time to read.
+bool Load(HWND form1);
 
 } // namespace tamrivex::win32

@@ -1,5 +1,6 @@
 #include "window/win32/Form1.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
@@ -7,7 +8,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     HWND form1 = tamrivex::win32::CreateForm1(instance);
     if (!form1)
         return 1;
-    tamrivex::win32::Load(form1);
+    if (!tamrivex::win32::Load(form1)) {
+        std::fputs("Tamrivex: Windows gives no local date and time to read the fortune from. "
+                   "Check the clock and the time zone in Settings.\n",
+                   stderr);
+        return 1;
+    }
     ShowWindow(form1, showCommand);
     UpdateWindow(form1);
 

@@ -1,0 +1,109 @@
+#!/bin/sh
+# What the program promises, probed from outside as a user or an
+# administrator would: the right reading for any clock, no command line,
+# nothing written or started, and an end when its window goes.
+# Usage: promises.sh PROGRAM X11-HELPER OUTPUT-DIR
+set -eu
+program=$1 X11_HELPER=$2 out=$3
+. "$(dirname "$0")/lib.sh"
+
+work=$(mktemp -d)
+mkdir -p "$out"
+trap 'stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
+start_xvfb
+make_runtime_dir
+export TZ=UTC
+
+# at MOMENT [ARGUMENT...]: the program at a moment; the labels' checksum.
+at() {
+    moment=$1
+    shift
+    SHOT="$out/promise.png"
+    start_and_shoot env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$moment" "$program" "$@"
+    [ "$(window_field "$WID" "Absolute upper-left X"),$(window_field "$WID" "Absolute upper-left Y")" \
+        = "145,200" ] || fail "$*: window moved"
+    close_and_check
+    labels_of "$SHOT"
+}
+
+# Moments outside the years a nanosecond clock can count read as a day of
+# the same stem in 2007 does, at the same hour.
+for pair in "9999-12-31 12:00:00|2007-02-02 12:00:00" "1600-01-01 12:00:00|2007-02-06 12:00:00" \
+    "2500-01-01 12:00:00|2007-02-05 12:00:00" "0001-01-01 12:00:00|2007-02-04 12:00:00"; do
+    far=${pair%|*} near=${pair#*|}
+    [ "$(at "$far")" = "$(at "$near")" ] || fail "at $far the reading is not that of $near"
+done
+cp "$out/promise.png" "$out/promise-year-1.png"
+[ "$(at "9999-12-31 12:00:00")" != "$(at "1600-01-01 12:00:00")" ] ||
+    fail "different readings drawn alike: the comparison proves nothing"
+echo "far moments: right readings"
+
+# No command line: Qt's own options change nothing.
+printf 'QLabel { background: red; color: blue; }\n' >"$work/sheet.qss"
+reference=$(at "2007-02-05 14:20:00")
+for options in "-platform offscreen" "-stylesheet $work/sheet.qss" "-reverse" "-display :99" \
+    "-geometry 100x100+0+0" "-style fusion" "--help"; do
+    # shellcheck disable=SC2086
+    [ "$(at "2007-02-05 14:20:00" $options)" = "$reference" ] || fail "'$options' changed the window"
+done
+echo "command line: ignored"
+
+# No D-Bus autolaunch: with no session bus, a dbus-launch on PATH is never run.
+mkdir "$work/bin"
+cat >"$work/bin/dbus-launch" <<SCRIPT
+#!/bin/sh
+echo "\$*" >>"$work/launched"
+exit 1
+SCRIPT
+chmod +x "$work/bin/dbus-launch"
+SHOT="$out/promise.png" start_and_shoot env -u DBUS_SESSION_BUS_ADDRESS PATH="$work/bin:$PATH" "$program"
+close_and_check
+[ ! -e "$work/launched" ] || fail "dbus-launch was run: $(cat "$work/launched")"
+# The recorder works: where a bus address asks for autolaunch, it is run.
+SHOT="$out/promise.png" start_and_shoot env DBUS_SESSION_BUS_ADDRESS=autolaunch: \
+    PATH="$work/bin:$PATH" "$program"
+close_and_check
+[ -e "$work/launched" ] || fail "the dbus-launch recorder recorded nothing even when asked for"
+echo "D-Bus: nothing launched"
+
+# Nothing written: no runtime folder, with XDG_RUNTIME_DIR unset or naming a
+# missing folder; strace sees no file made anywhere (fontconfig's own caches aside).
+mkdir "$work/tmp"
+for runtime in unset "$work/missing"; do
+    if [ "$runtime" = unset ]; then unset_runtime="-u XDG_RUNTIME_DIR"; set_runtime=""; else
+        unset_runtime=""; set_runtime="XDG_RUNTIME_DIR=$runtime"; fi
+    # shellcheck disable=SC2086
+    SHOT="$out/promise.png" start_and_shoot env $unset_runtime $set_runtime TMPDIR="$work/tmp" \
+        strace -f -qq -o "$work/trace" -e trace=%file,%desc "$program"
+    close_and_check
+    [ -z "$(ls -A "$work/tmp")" ] || fail "XDG_RUNTIME_DIR $runtime: made $(ls -A "$work/tmp") in TMPDIR"
+    [ ! -e "$work/missing" ] || fail "made the missing runtime folder $work/missing"
+    made=$(grep -E 'mkdir|O_CREAT|rename|unlink|symlink|truncate' "$work/trace" | grep -v ' = -1 ' |
+        grep -v '/fontconfig/' || true)
+    [ -z "$made" ] || fail "XDG_RUNTIME_DIR $runtime: wrote files: $made"
+done
+echo "runtime folder: nothing created"
+
+# Destroyed by another program, the window takes the process with it.
+SHOT="$out/promise.png" start_and_shoot "$program"
+xdotool windowclose "$WID"
+wait_up_to_a_second "$PID"
+[ "$STATUS" = 0 ] || fail "after its window was destroyed: $STATUS"
+echo "window destroyed: program ended with status 0"
+
+# No font that can show Japanese: one line says what to install; the window opens.
+cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$work/fc-cache</cachedir></fontconfig>
+CONF
+SHOT="$out/promise-no-japanese-font.png" start_and_shoot env FONTCONFIG_FILE="$work/fonts.conf" \
+    "$program" 2>"$work/stderr"
+close_and_check
+said=$(cat "$work/stderr")
+grep -q 'fonts-ipaexfont-gothic' "$work/stderr" || fail "no word on the missing font: $(cat "$work/stderr")"
+[ "$(wc -l <"$work/stderr")" = 1 ] || fail "want one line: $(cat "$work/stderr")"
+SHOT="$out/promise.png" start_and_shoot "$program" 2>"$work/stderr"
+close_and_check
+[ ! -s "$work/stderr" ] || fail "with Japanese fonts, still a message: $(cat "$work/stderr")"
+echo "no Japanese font: $said"

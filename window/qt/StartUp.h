@@ -1,0 +1,41 @@
+#pragma once
+
+// What the program does around QApplication's construction so that starting
+// it reads no command line, writes nothing, starts nothing, and fails with a
+// true message.
+
+namespace tamrivex {
+
+// Qt is given only the program's name: its own options (-platform,
+// -stylesheet, -reverse, -display …) would change what the program does.
+struct NoCommandLine {
+    explicit NoCommandLine(char* programName) : Argv{programName, nullptr} {}
+    int Argc = 1; // QApplication keeps a reference to it: live as long as it
+    char* Argv[2];
+};
+
+// Keeps QApplication's construction from creating a runtime folder (Qt 6.4
+// makes one while it looks for a Flatpak marker in it) and D-Bus from
+// launching a bus daemon that would outlive the program.
+class QuietStart {
+public:
+    QuietStart();
+    ~QuietStart() { Restore(); }
+    void Restore(); // QApplication exists: the environment as it was
+    QuietStart(const QuietStart&) = delete;
+    QuietStart& operator=(const QuietStart&) = delete;
+};
+
+// Until the window system is reached, Qt's own messages are held back. If it
+// cannot be reached, the user gets a line or two naming the cause and what to
+// do, and exit status 1 instead of Qt's abort and core dump.
+class WindowSystemGuard {
+public:
+    WindowSystemGuard();
+    ~WindowSystemGuard();
+    void Release(); // the window system is reached: pass messages on as usual
+    WindowSystemGuard(const WindowSystemGuard&) = delete;
+    WindowSystemGuard& operator=(const WindowSystemGuard&) = delete;
+};
+
+} // namespace tamrivex
