@@ -3,7 +3,8 @@ set(CPACK_PACKAGE_NAME tamrivex)
 set(CPACK_PACKAGE_VENDOR "Tamrivex")
 set(CPACK_PACKAGE_VERSION ${TAMRIVEX_VERSION_TEXT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese fortune for the moment it starts")
-set(CPACK_PACKAGE_CONTACT "Tamrivex maintainers <maintainers@tamrivex.org>")
+# No address exists yet: a reserved, never-valid domain says so plainly.
+set(CPACK_PACKAGE_CONTACT "Tamrivex developers <tamrivex@tamrivex.invalid>")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
@@ -13,13 +14,21 @@ if(WIN32)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION games)
+    set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # The window prefers Japanese-only typefaces, so Han characters take their
     # Japanese forms in every locale.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipaexfont-gothic | fonts-ipafont-gothic | fonts-noto-cjk")
-    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "Japanese fortune for the moment it starts\n Tamrivex reduces the date and hour at which it starts to a day stem and\n an hour stem of the ten-stem cycle and shows the fortune of that pair in\n one window, in Japanese.")
+    # The synopsis comes from the summary; this is the long description, one
+    # paragraph that apt wraps.
+    string(CONCAT CPACK_PACKAGE_DESCRIPTION
+        "Tamrivex reduces the date and hour at which it starts to a day stem and\n"
+        "an hour stem of the traditional ten-stem cycle, and shows the fortune of\n"
+        "that pair in one small window, in Japanese: how far a wish will be\n"
+        "fulfilled, and the lucky numbers, person, direction, parts of the body\n"
+        "and place. It reads no files, writes nothing and uses no network."
+    )
 endif()
 
 include(CPack)

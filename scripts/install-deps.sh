@@ -10,7 +10,7 @@ packages="
     fonts-ipaexfont-gothic fonts-noto-cjk
     xvfb x11-utils xdotool imagemagick faketime openbox
     g++-mingw-w64-x86-64 wine wine64 icoutils
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian man-db groff-base
 "
 
 missing=""

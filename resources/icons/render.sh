@@ -5,6 +5,8 @@ set -eu
 cd "$(dirname "$0")"
 # box x0 y0 x1 y1 on the 16-unit grid, at scale k: inclusive pixel corners.
 box() { echo "$(( $1 * k )),$(( $2 * k )) $(( $3 * k - 1 )),$(( $4 * k - 1 ))"; }
+# A grid point of a polygon, at the centre of the pixels either side of it.
+corner() { echo "$(( $1 * k )),$(( $2 * k ))"; }
 for size in 16 32 48 64 128 256; do
     k=$(( size / 16 ))
     r=$(( 3 * k ))
@@ -14,11 +16,16 @@ for size in 16 32 48 64 128 256; do
     [ "$size" -le 32 ] && aa=+antialias
     convert -size "${size}x${size}" xc:none "$aa" \
         -fill '#c8381e' -draw "roundrectangle $(box 0 0 16 16) $r,$r" \
-        -fill '#ffffff' -draw "rectangle $(box 4 1 12 15)" \
-        -fill '#1a1a1a' -draw "rectangle $(box 4 1 12 3)" \
-        -draw "rectangle $(box 6 5 10 6)" \
-        -draw "rectangle $(box 6 8 10 9)" \
-        -draw "rectangle $(box 6 11 10 12)" \
+        -fill '#ffffff' -draw "rectangle $(box 4 1 13 15)" \
+        -fill '#c8381e' -draw "polygon $(corner 10 1) $(corner 13 1) $(corner 13 4)" \
+        -fill '#d9cfbf' -draw "polygon $(corner 10 1) $(corner 10 4) $(corner 13 4)" \
+        -fill '#1a1a1a' -draw "rectangle $(box 5 4 12 5)" \
+        -draw "rectangle $(box 8 2 9 7)" \
+        -draw "rectangle $(box 6 7 11 8)" \
+        -draw "rectangle $(box 6 9 11 10)" \
+        -draw "rectangle $(box 6 12 11 13)" \
+        -draw "rectangle $(box 6 9 7 13)" \
+        -draw "rectangle $(box 10 9 11 13)" \
         -define png:exclude-chunk=date,time,tIME "PNG32:tamrivex-$size.png"
 done
 

@@ -21,6 +21,11 @@ echo "$depends" | grep -q 'libqt6widgets6' || fail "no computed dependency on Qt
 echo "$depends" | grep -q 'fonts-ipaexfont-gothic' || fail "no dependency on the Japanese font"
 [ "$(dpkg-deb -f "$deb" Version)" = "1.00" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 
+# As a distribution's reviewer sees it: not one lintian error or warning.
+verdict=$(lintian --allow-root "$deb" 2>&1 | grep '^[EW]:' || true)
+[ -z "$verdict" ] || fail "lintian: $verdict"
+echo "lintian: no errors, no warnings"
+
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 [ -x /usr/bin/tamrivex ] || fail "not installed as /usr/bin/tamrivex"
 [ -f /usr/share/applications/org.tamrivex.Tamrivex.desktop ] || fail "no desktop entry"

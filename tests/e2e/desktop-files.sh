@@ -16,6 +16,8 @@ find . -type f | sort >"$stage.list"
 want=$(cat <<LIST
 ./usr/bin/tamrivex
 ./usr/share/applications/$id.desktop
+./usr/share/doc/tamrivex/changelog.gz
+./usr/share/doc/tamrivex/copyright
 ./usr/share/icons/hicolor/128x128/apps/$id.png
 ./usr/share/icons/hicolor/16x16/apps/$id.png
 ./usr/share/icons/hicolor/256x256/apps/$id.png
@@ -23,6 +25,8 @@ want=$(cat <<LIST
 ./usr/share/icons/hicolor/48x48/apps/$id.png
 ./usr/share/icons/hicolor/64x64/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/man/ja/man1/tamrivex.1.gz
+./usr/share/man/man1/tamrivex.1.gz
 ./usr/share/metainfo/$id.metainfo.xml
 LIST
 )
@@ -38,7 +42,20 @@ for size in 16 32 48 64 128 256; do
 done
 
 desktop-file-validate "usr/share/applications/$id.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "usr/share/metainfo/$id.metainfo.xml" || fail "metainfo"
+# Pedantic: only the hint that the id has capitals may remain.
+metainfo=$(appstreamcli validate --pedantic --no-net "usr/share/metainfo/$id.metainfo.xml") ||
+    fail "metainfo: $metainfo"
+echo "$metainfo" | grep '^[EWIP]:' | grep -v 'cid-contains-uppercase-letter' && fail "metainfo: $metainfo"
+grep -q '<developer_name>' "usr/share/metainfo/$id.metainfo.xml" || fail "metainfo names no developer"
+grep -q '^GenericName=Fortune$' "usr/share/applications/$id.desktop" || fail "no GenericName"
+grep -q '^GenericName\[ja\]=おみくじ$' "usr/share/applications/$id.desktop" || fail "no Japanese GenericName"
+# The manual pages render without a warning, in both languages.
+for page in usr/share/man/man1/tamrivex.1.gz usr/share/man/ja/man1/tamrivex.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page: $warnings"
+done
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l usr/share/man/ja/man1/tamrivex.1.gz | grep -q 'ありません' ||
+    fail "the Japanese manual page does not render its text"
 grep -q "^Icon=$id\$" "usr/share/applications/$id.desktop" || fail "Icon is not $id"
 grep -q '^Name=Tamrivex$' "usr/share/applications/$id.desktop" || fail "Name is not Tamrivex"
 grep -q '^Comment\[ja\]=' "usr/share/applications/$id.desktop" || fail "no Japanese comment"
