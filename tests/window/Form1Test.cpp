@@ -3,9 +3,15 @@
 #include "window/qt/Application.h"
 #include "window/qt/Form1.h"
 #include "window/qt/Conversions.h"
+#include "window/qt/JapaneseFont.h"
 #include "window/qt/WrappedLabel.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTimer>
+#include <QToolTip>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -45,7 +51,6 @@ struct SchemeScope {
     QPalette saved = QApplication::palette();
 };
 
-bool IsBackground(QRgb pixel, QColor background) { return QColor(pixel) == background; }
 
 } // namespace
 
@@ -182,29 +187,55 @@ private Q_SLOTS:
         CheckColours(form, scheme);
     }
 
-    // A scheme change while the window is open reaches the window and Label1.
+    // A scheme change while open, both ways, the way platform themes make
+    // it: the application's palette, and palettes pushed onto the widgets
+    // themselves (as qt6ct's style does), which must not win over the form.
+    void coloursFollowASchemeChangeWhileOpen_data()
+    {
+        QTest::addColumn<QPalette>("before");
+        QTest::addColumn<QPalette>("after");
+        QTest::addColumn<bool>("onWidgets");
+        QTest::newRow("light to dark") << LightScheme() << DarkScheme() << false;
+        QTest::newRow("dark to light") << DarkScheme() << LightScheme() << false;
+        QTest::newRow("light to dark, theme sets widget palettes") << LightScheme() << DarkScheme() << true;
+        QTest::newRow("dark to light, theme sets widget palettes") << DarkScheme() << LightScheme() << true;
+    }
+
     void coloursFollowASchemeChangeWhileOpen()
     {
-        SchemeScope scope(LightScheme());
+        QFETCH(QPalette, before);
+        QFETCH(QPalette, after);
+        QFETCH(bool, onWidgets);
+        SchemeScope scope(before);
         Form1 form([] { return SomeMoment; });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QApplication::setPalette(DarkScheme());
-        CheckColours(form, DarkScheme());
+        QApplication::setPalette(after);
+        if (onWidgets) {
+            // Every area told to paint the scheme's window colour, as a theme does.
+            QPalette pushed = after;
+            pushed.setColor(QPalette::Base, after.color(QPalette::Window));
+            for (QWidget* widget : QWidgetList{&form, Label(form, "Label1"), Label(form, "Label2")})
+                widget->setPalette(pushed);
+            QStyle* style = form.style();
+            QEvent styleChange(QEvent::StyleChange);
+            QCoreApplication::sendEvent(&form, &styleChange);
+            Q_UNUSED(style);
+        }
+        CheckColours(form, after);
     }
 
-    // Label2 keeps the scheme's label text colour where it reads on white.
+    // Label2 keeps the scheme's label colour where it reads on white.
     void label2KeepsAReadableSchemeColour()
     {
         SchemeScope scope(LightScheme());
         Form1 form([] { return SomeMoment; });
-        QCOMPARE(Label(form, "Label2")->palette().color(QPalette::WindowText),
-                 LightScheme().color(QPalette::WindowText));
-        QCOMPARE(Label(form, "Label2")->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(Label(form, "Label2")->TextColour(), LightScheme().color(QPalette::WindowText));
+        QCOMPARE(Label(form, "Label2")->BackColour(), QColor(Qt::white));
     }
 
-    // Every text keeps each box where it is; a text too long for its box is
-    // drawn in whole lines, the last ending in "…", and text() stays whole.
+    // Every text keeps each box where it is, drawn by the layout rule in
+    // bands of whole lines, nothing drawn below the last; text() stays whole.
     void everyTextFitsItsFixedBox_data()
     {
         QTest::addColumn<QString>("labelName");
@@ -233,16 +264,10 @@ private Q_SLOTS:
 
         const WrappedLabel::Layout layout = label->VisibleLayout();
         QVERIFY(!layout.Lines.isEmpty());
-        const QFontMetricsF metrics(label->font());
+        const QFontMetricsF metrics(JapaneseFont(label->font()));
         QString shown;
         for (const auto& line : layout.Lines) {
             QVERIFY2(metrics.horizontalAdvance(line.Text) <= box.width(), qPrintable(line.Text));
-            QVERIFY2(line.Baseline + metrics.descent() <= box.height() + 0.5,
-                     qPrintable(line.Text));
-            // Japanese line breaking: no line opens with closing punctuation or
-            // ends with an opening bracket.
-            QVERIFY2(!QStringLiteral("。、」").contains(line.Text.front()), qPrintable(line.Text));
-            QVERIFY2(!line.Text.endsWith(QStringLiteral("「")), qPrintable(line.Text));
             shown += line.Text;
         }
         if (layout.Elided) {
@@ -253,55 +278,166 @@ private Q_SLOTS:
             QCOMPARE(shown, text);
         }
 
-        // Seen as pixels: nothing is drawn below the last whole line.
+        // Seen as pixels: one band of ink per line, apart from each other
+        // (set solid, a dakuten may reach the top of its em box), and nothing
+        // below the last line.
         const QImage image = label->grab().toImage();
-        const QColor background = label->palette().color(QPalette::Window);
-        const int clearFrom = int(std::ceil(layout.Lines.back().Baseline + metrics.descent()));
-        for (int y = clearFrom; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                QVERIFY2(IsBackground(image.pixel(x, y), background),
-                         qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
-        int ink = 0;
-        for (int y = 0; y < clearFrom; ++y)
-            for (int x = 0; x < image.width(); ++x)
-                ink += !IsBackground(image.pixel(x, y), background);
-        QVERIFY2(ink > 50, "no text drawn");
+        const QList<QPair<int, int>> bands = InkBands(image, label->BackColour());
+        QCOMPARE(bands.size(), layout.Lines.size());
+        const int pitch = form::LinePitch(EmOf(JapaneseFont(label->font())));
+        QVERIFY(bands.back().second < int(layout.Lines.size()) * pitch);
     }
 
-    // The reading's texts are long: the verdict is cut in its one-line box.
-    void longVerdictIsCutWithAnEllipsis()
+    // At the default 12 px the verdict box holds two lines: the longest
+    // verdicts are cut with "…", the others whole.
+    void verdictsInTwoLines()
+    {
+        Form1 form([] { return SomeMoment; });
+        WrappedLabel* label = Label(form, "Label1");
+        QCOMPARE(EmOf(JapaneseFont(label->font())).Em, 12.0);
+        for (int i = 1; i <= 7; ++i) {
+            label->setText(ToQString(VerdictText(i)));
+            const WrappedLabel::Layout layout = label->VisibleLayout();
+            QCOMPARE(layout.Lines.size(), 2);
+            QCOMPARE(layout.Elided, i == 4 || i == 7);
+        }
+    }
+
+    // However large the desktop's font, a label is never blank.
+    void neverBlankAtALargeFont()
+    {
+        Form1 form([] { return SomeMoment; });
+        QFont large = form.font();
+        large.setPixelSize(40);
+        form.setFont(large);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const char* name : {"Label1", "Label2"}) {
+            WrappedLabel* label = Label(form, name);
+            QCOMPARE(label->VisibleLayout().Lines.size(), 1);
+            QVERIFY2(!InkBands(label->grab().toImage(), label->BackColour()).isEmpty(), name);
+        }
+    }
+
+    // A cut text shows whole in a tooltip; a whole one has none.
+    void tooltipOnlyWhereCut()
+    {
+        Form1 form([] { return SomeMoment; }); // verdict 1 fits, attribute 10 fits
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        WrappedLabel* label1 = Label(form, "Label1");
+        auto hover = [&](WrappedLabel* label) {
+            QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(label, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(hover(label1), QString());
+        QCOMPARE(hover(Label(form, "Label2")), QString());
+        label1->setText(ToQString(VerdictText(4)));
+        QCOMPARE(hover(label1), ToQString(VerdictText(4)));
+        QToolTip::hideText();
+    }
+
+    // Ctrl+C and the context menu's one item put the whole fortune on the
+    // clipboard; nothing of the window changes.
+    void copiesTheFortune()
     {
         Form1 form([] { return SomeMoment; });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const WrappedLabel::Layout layout = Label(form, "Label1")->VisibleLayout();
-        QVERIFY(layout.Elided);
-        QVERIFY(layout.Lines.back().Text.endsWith(QStringLiteral("…")));
+        const QString fortune = ToQString(VerdictText(1)) + QLatin1Char('\n') + ToQString(AttributeText(10));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), fortune);
+
+        QGuiApplication::clipboard()->clear();
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QCOMPARE(menu->actions().size(), 1);
+            QCOMPARE(menu->actions()[0]->text(), QStringLiteral("コピー"));
+            menu->actions()[0]->trigger();
+            menu->close();
+        });
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 50),
+                                     form.mapToGlobal(QPoint(200, 50)));
+        QCoreApplication::sendEvent(Label(form, "Label1"), &rightClick); // passes on to the window
+        QCOMPARE(QGuiApplication::clipboard()->text(), fortune);
+        for (const char* name : {"Label1", "Label2"})
+            QCOMPARE(Label(form, name)->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(Label(form, "Label1")->geometry(), QRect(32, 32, 361, 25));
+    }
+
+    // To assistive tools: a dialog named Orvenza whose description is the
+    // whole fortune; the labels carry their whole texts.
+    void accessibleAsADialogWithTheFortune()
+    {
+        Form1 form([] { return SomeMoment; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Dialog);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Orvenza"));
+        QCOMPARE(window->text(QAccessible::Description),
+                 ToQString(VerdictText(1)) + QLatin1Char('\n') + ToQString(AttributeText(10)));
+        QAccessibleInterface* label1 = QAccessible::queryAccessibleInterface(Label(form, "Label1"));
+        QCOMPARE(label1->text(QAccessible::Name), ToQString(VerdictText(1)));
+        QCOMPARE(form.windowFlags() & Qt::WindowType_Mask, Qt::Window); // still a normal window
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
 private:
+    // Rows of a label's image that hold ink a reader sees (more than a faint
+    // antialiasing fringe), as [first, last] bands.
+    static QList<QPair<int, int>> InkBands(const QImage& image, QColor background)
+    {
+        QList<QPair<int, int>> bands;
+        for (int y = 0; y < image.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = std::abs(qGray(image.pixel(x, y)) - qGray(background.rgb())) > 64;
+            if (!ink)
+                continue;
+            if (!bands.isEmpty() && bands.back().second == y - 1)
+                bands.back().second = y;
+            else
+                bands.append({y, y});
+        }
+        return bands;
+    }
+
     static void CheckColours(const Form1& form, const QPalette& scheme)
     {
         const QColor base = scheme.color(QPalette::Base);
         const QColor text = scheme.color(QPalette::Text);
         WrappedLabel* label1 = Label(form, "Label1");
         WrappedLabel* label2 = Label(form, "Label2");
-        QCOMPARE(form.palette().color(QPalette::Window), base);
-        QCOMPARE(label1->palette().color(QPalette::Window), base);
-        QCOMPARE(label1->palette().color(QPalette::WindowText), text);
-        QCOMPARE(label2->palette().color(QPalette::Window), QColor(Qt::white));
-        const form::Rgb label2Text = ToRgb(label2->palette().color(QPalette::WindowText));
+        QCOMPARE(label1->BackColour(), base);
+        QCOMPARE(label1->TextColour(), text);
+        QCOMPARE(label2->BackColour(), QColor(Qt::white));
+        const form::Rgb label2Text = ToRgb(label2->TextColour());
         QVERIFY(form::ContrastRatio(label2Text, {255, 255, 255}) >= 4.5);
 
-        // As drawn: the form's margin, Label1's corner and Label2's corner.
+        // As drawn: the form's margin, Label1's corner, Label2's corner, and
+        // the darkest ink of each label in its text colour.
         const QImage image = const_cast<Form1&>(form).grab().toImage();
         QCOMPARE(QColor(image.pixel(5, 5)), base);
-        QCOMPARE(QColor(image.pixel(33, 54)), base);
+        QCOMPARE(QColor(image.pixel(33, 56)), base);
         QCOMPARE(QColor(image.pixel(392, 120)), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(5, 130)), base);
+        QVERIFY(HasPixel(image, QRect(32, 32, 361, 25), text));
+        QVERIFY(HasPixel(image, QRect(32, 72, 361, 49), ToQColor(label2Text)));
     }
 
-
+    static bool HasPixel(const QImage& image, QRect box, QColor colour)
+    {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (QColor(image.pixel(x, y)) == colour)
+                    return true;
+        return false;
+    }
 };
 
 QTEST_MAIN(Form1Test)

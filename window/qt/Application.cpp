@@ -1,6 +1,7 @@
 #include "window/qt/Application.h"
 
 #include "window/AppIdentity.h"
+#include "window/qt/JapaneseFont.h"
 
 #include <QApplication>
 #include <QFont>
@@ -26,12 +27,9 @@ void ConfigureIdentity()
 
 void ConfigureApplication()
 {
-    // Japanese-only families first, so Han characters take Japanese forms in
-    // every locale; the size stays the desktop's.
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("IPAexGothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
-    QApplication::setFont(font);
+    // The tooltip and the menu show Japanese too. (The labels choose their
+    // font again whenever they draw, whatever a theme sets later.)
+    QApplication::setFont(JapaneseFont(QApplication::font()));
 
     // XPM, compiled in: reading a PNG file, Qt would first load every image
     // format plugin it has, to ask each whether it knows the file.

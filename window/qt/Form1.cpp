@@ -1,41 +1,21 @@
 #include "window/qt/Form1.h"
 
 #include "window/qt/Conversions.h"
+#include "window/qt/FormAccessibility.h"
 #include "window/qt/QtColours.h"
 #include "window/qt/WrappedLabel.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 
 namespace tamrivex {
 
-namespace {
-
-WrappedLabel* CreateLabel(const form::LabelDescription& description, QWidget* parent)
-{
-    auto* label = new WrappedLabel(ToQString(description.CreationText), parent);
-    label->setObjectName(QLatin1StringView(description.Name));
-    label->setGeometry(ToQRect(description.Bounds.Pixels()));
-    label->setFixedSize(label->size());
-    label->setAutoFillBackground(true);
-    return label;
-}
-
-void ApplyLabelColours(QWidget* label, const form::LabelDescription& description,
-                       const QPalette& scheme)
-{
-    const form::Rgb text = form::LabelTextColour(
-        description, [&](form::ColourValue value) { return ToRgb(ResolveColour(value, scheme)); },
-        ToRgb(scheme.color(QPalette::Active, QPalette::WindowText)));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, ResolveColour(description.BackColour, scheme));
-    palette.setColor(QPalette::WindowText, ToQColor(text));
-    label->setPalette(palette);
-}
-
-} // namespace
-
-// A fixed-size window: it can be moved, minimised and closed, not resized.
+// A fixed-size window: it can be moved, minimised and closed; it offers no
+// maximise, in its title-bar hints (Motif) and its size hints alike.
 Form1::Form1(Clock clock)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint |
@@ -45,14 +25,14 @@ Form1::Form1(Clock clock)
     setObjectName(QLatin1StringView(form::Form1.Name));
     setWindowTitle(QLatin1StringView(form::Form1.Title));
     setAccessibleName(windowTitle());
+    InstallFormAccessibility();
     // The client area's place and size; Qt puts the frame around it.
     setGeometry(ToQRect(form::Form1.ClientArea.Pixels()));
     setFixedSize(size());
-    setAutoFillBackground(true);
 
     static_assert(form::ChildOrder[0] == &form::Label2 && form::ChildOrder[1] == &form::Label1);
-    label2_ = CreateLabel(form::Label2, this);
-    label1_ = CreateLabel(form::Label1, this);
+    label2_ = new WrappedLabel(form::Label2, this);
+    label1_ = new WrappedLabel(form::Label1, this);
     static_assert(form::Label1.TabIndex < form::Label2.TabIndex);
     // Qt links only focusable widgets into the tab order, and Qt 6.4 leaves a
     // pair in reverse creation order alone unless the chain is anchored at
@@ -65,7 +45,6 @@ Form1::Form1(Clock clock)
     for (QWidget* widget : chain)
         widget->setFocusPolicy(Qt::NoFocus);
 
-    ApplyColours();
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -87,29 +66,52 @@ bool Form1::Load()
     const Reading reading = ComputeReading(*clock);
     label1_->setText(ToQString(reading.VerdictText));
     label2_->setText(ToQString(reading.AttributeText));
+    // Read out when the window appears: the window's description.
+    setAccessibleDescription(FortuneText());
     return true;
 }
 
-// Qt tells the application, not a widget with a palette of its own, that the
-// scheme changed.
+QString Form1::FortuneText() const
+{
+    return label1_->text() + QLatin1Char('\n') + label2_->text();
+}
+
+void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
+
+// Qt tells the application, not a widget with a palette or font of its own,
+// that the scheme or the desktop's font changed. Colours and fonts are
+// looked up when drawn: drawing again follows them.
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
-        ApplyColours();
+    if (watched == QCoreApplication::instance() &&
+        (event->type() == QEvent::ApplicationPaletteChange ||
+         event->type() == QEvent::ApplicationFontChange)) {
+        update();
+        label1_->update();
+        label2_->update();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-// Colours come from the application's scheme, never from the palettes set
-// here, so a scheme change while open is followed.
-void Form1::ApplyColours()
+void Form1::paintEvent(QPaintEvent*)
 {
-    const QPalette scheme = QApplication::palette();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ResolveColour(form::Form1.BackColour, scheme));
-    palette.setColor(QPalette::WindowText, ResolveColour(form::Form1.ForeColour, scheme));
-    setPalette(palette);
-    ApplyLabelColours(label1_, form::Label1, scheme);
-    ApplyLabelColours(label2_, form::Label2, scheme);
+    QPainter(this).fillRect(rect(), ResolveColour(form::Form1.BackColour, QApplication::palette()));
+}
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+        CopyFortune();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// Made when asked for, so start-up pays nothing for it.
+void Form1::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("コピー"), this, &Form1::CopyFortune);
+    menu.exec(event->globalPos());
 }
 
 } // namespace tamrivex

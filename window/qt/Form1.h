@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace tamrivex {
 
@@ -23,12 +24,19 @@ public:
     void setVisible(bool visible) override;
     bool HasReading() const { return loaded_; }
 
+    // The fortune as the clipboard and assistive tools take it: the
+    // verdict, a line break, the attribute text.
+    QString FortuneText() const;
+    void CopyFortune() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool Load();
-    void ApplyColours();
 
     Clock clock_;
     bool loaded_ = false;

@@ -1,53 +1,90 @@
 #include "window/qt/WrappedLabel.h"
 
+#include "window/qt/Conversions.h"
+#include "window/qt/JapaneseFont.h"
+#include "window/qt/QtColours.h"
+
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
-#include <QTextLayout>
+#include <QToolTip>
 
 namespace tamrivex {
 
+WrappedLabel::WrappedLabel(const form::LabelDescription& description, QWidget* parent)
+    : QLabel(ToQString(description.CreationText), parent), description_(description)
+{
+    setObjectName(QLatin1StringView(description.Name));
+    setGeometry(ToQRect(description.Bounds.Pixels()));
+    setFixedSize(size());
+}
+
 WrappedLabel::Layout WrappedLabel::VisibleLayout() const
 {
+    const QFont font = JapaneseFont(this->font());
+    const QFontMetricsF metrics(font);
     const QString content = text();
-    const qreal width = contentsRect().width();
-    const qreal height = contentsRect().height();
-
-    QTextLayout textLayout(content, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    textLayout.setTextOption(option);
-
+    const auto* data = reinterpret_cast<const char16_t*>(content.utf16());
+    const std::u16string_view whole(data, size_t(content.size()));
+    const auto measure = [&](std::u16string_view part) {
+        return metrics.horizontalAdvance(QString::fromUtf16(part.data(), qsizetype(part.size())));
+    };
     Layout layout;
-    qreal y = 0;
-    textLayout.beginLayout();
-    for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
-        line.setLineWidth(width);
-        if (y + line.height() > height) {
-            // This line would be cut: end the previous one with an ellipsis instead.
-            if (!layout.Lines.isEmpty()) {
-                QTextLine last = textLayout.lineAt(textLayout.lineCount() - 2);
-                layout.Lines.back().Text = QFontMetricsF(font()).elidedText(
-                    content.mid(last.textStart()), Qt::ElideRight, width);
-            }
-            layout.Elided = true;
-            break;
-        }
-        line.setPosition({0, y});
-        layout.Lines.append({content.mid(line.textStart(), line.textLength()), y + line.ascent()});
-        y += line.height();
-    }
-    textLayout.endLayout();
+    layout.Elided = !form::LayOutText(
+        whole, width(), height(), EmOf(font), measure,
+        [&](std::u16string_view line, bool ellipsis, int baseline) {
+            QString drawn = QString::fromUtf16(line.data(), qsizetype(line.size()));
+            if (ellipsis)
+                drawn += QChar(0x2026);
+            layout.Lines.append({drawn, baseline});
+        });
     return layout;
+}
+
+QColor WrappedLabel::BackColour() const
+{
+    return ResolveColour(description_.BackColour, QApplication::palette());
+}
+
+QColor WrappedLabel::TextColour() const
+{
+    const QPalette scheme = QApplication::palette();
+    return ToQColor(form::LabelTextColour(
+        description_, [&](form::ColourValue value) { return ToRgb(ResolveColour(value, scheme)); },
+        ToRgb(scheme.color(QPalette::Active, QPalette::WindowText))));
 }
 
 void WrappedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
-    const QPointF origin = contentsRect().topLeft();
+    painter.fillRect(rect(), BackColour());
+    painter.setClipRect(rect()); // a line taller than the box is cut at its edge
+    painter.setPen(TextColour());
+    painter.setFont(JapaneseFont(font()));
     for (const DrawnLine& line : VisibleLayout().Lines)
-        painter.drawText(origin + QPointF(0, line.Baseline), line.Text);
+        painter.drawText(QPointF(0, line.Baseline), line.Text);
+}
+
+bool WrappedLabel::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        // Only a cut text needs the rest shown.
+        if (VisibleLayout().Elided)
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        update(); // colours and font are looked up when drawn
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
 }
 
 } // namespace tamrivex

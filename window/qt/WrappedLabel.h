@@ -1,31 +1,41 @@
 #pragma once
 
+#include "window/FormDescription.h"
+
 #include <QLabel>
-#include <QStringList>
+#include <QList>
 
 namespace tamrivex {
 
-// A label in a fixed box that wraps Japanese text by the Unicode line-breaking
-// rules and draws only lines that fit whole. When the text does not fit, the
-// last line drawn ends in "…"; text() and what assistive tools read stay whole.
+// One of the window's labels: a fixed box whose text is set by the shared
+// layout rule and drawn in the colours of the scheme of the moment, resolved
+// when drawn, whatever a theme has done to widget palettes. text() and what
+// assistive tools read stay whole; where the box shows less, hovering it
+// shows the whole text.
 class WrappedLabel : public QLabel {
 public:
     struct DrawnLine {
-        QString Text;
-        qreal Baseline;
+        QString Text; // with "…" where the text is cut
+        int Baseline; // from the box's top
     };
     struct Layout {
         QList<DrawnLine> Lines;
         bool Elided = false;
     };
 
-    using QLabel::QLabel;
+    WrappedLabel(const form::LabelDescription& description, QWidget* parent);
 
     // The lines as painted, for the current text, font and size.
     Layout VisibleLayout() const;
+    QColor BackColour() const;
+    QColor TextColour() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    const form::LabelDescription& description_;
 };
 
 } // namespace tamrivex

@@ -1,0 +1,170 @@
+#include "engine/ReadingTexts.h"
+#include "window/FormDescription.h"
+#include "window/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tamrivex::form;
+
+namespace {
+
+struct SetLine {
+    std::u16string Text; // with "…" where the text is cut
+    int Baseline;
+    friend bool operator==(const SetLine&, const SetLine&) = default;
+};
+
+struct SetText {
+    std::vector<SetLine> Lines;
+    bool Whole;
+};
+
+// Every character one em wide, as all of the program's texts are in its fonts.
+SetText Set(std::u16string_view text, int width, int height, int em)
+{
+    const FontEm font{double(em), 0.88 * em};
+    SetText set;
+    auto measure = [em](std::u16string_view s) { return int(s.size()) * em; };
+    set.Whole = LayOutText(text, width, height, font, measure,
+                           [&](std::u16string_view line, bool ellipsis, int baseline) {
+                               set.Lines.push_back({std::u16string(line), baseline});
+                               if (ellipsis)
+                                   set.Lines.back().Text += u"…";
+                           });
+    return set;
+}
+
+// The program's texts are all in the Basic Multilingual Plane: widen UTF-8 byte triples.
+std::u16string Utf16(std::u8string_view text)
+{
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); i += 3) {
+        auto b = [&](size_t k) { return char16_t(static_cast<unsigned char>(text[i + k])); };
+        out += char16_t(((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F));
+    }
+    return out;
+}
+
+constexpr PixelRect Box1 = Label1.Bounds.Pixels(); // 361 x 25
+constexpr PixelRect Box2 = Label2.Bounds.Pixels(); // 361 x 49
+
+} // namespace
+
+TEST(TextLayout, BreaksInLinesOfTheWidthOneEmApart)
+{
+    const SetText set = Set(u"あいうえおかきくけこさし", 60, 40, 12);
+    EXPECT_TRUE(set.Whole);
+    EXPECT_EQ(set.Lines, (std::vector<SetLine>{{u"あいうえお", 11}, {u"かきくけこ", 23}, {u"さし", 35}}));
+    // An em of 12.2 px still takes whole pixels: 13 between lines.
+    SetText fractional;
+    LayOutText(u"あいう", 24, 40, {12.2, 10.7}, [](std::u16string_view s) { return int(s.size()) * 12; },
+               [&](std::u16string_view line, bool, int baseline) {
+                   fractional.Lines.push_back({std::u16string(line), baseline});
+               });
+    EXPECT_EQ(fractional.Lines, (std::vector<SetLine>{{u"あい", 11}, {u"う", 24}}));
+}
+
+TEST(TextLayout, KinsokuRules)
+{
+    const struct {
+        std::u16string_view text;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        // "。" may not open a line: the break moves back one.
+        {u"あいうえお。かき", {u"あいうえ", u"お。かき"}},
+        // Neither may a small kana.
+        {u"あいうえおょかき", {u"あいうえ", u"おょかき"}},
+        // "「" may not close one.
+        {u"あいうえ「かき」", {u"あいうえ", u"「かき」"}},
+        // A run that cannot be broken at all still advances.
+        {u"あ。。。。。。", {u"あ。。。。", u"。。"}},
+    };
+    for (const auto& c : cases) {
+        const SetText set = Set(c.text, 5 * 10, 100, 10);
+        std::vector<std::u16string> lines;
+        for (const SetLine& line : set.Lines)
+            lines.push_back(line.Text);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(set.Whole);
+    }
+}
+
+// Where no line fits the box's height, the first is still set (the toolkit
+// cuts it at the box's edge): a label is never blank.
+TEST(TextLayout, NeverBlank)
+{
+    const SetText set = Set(u"あいうえおかきくけこ", 40, 10, 26);
+    ASSERT_EQ(set.Lines.size(), 1u);
+    EXPECT_EQ(set.Lines[0].Text, u"…"); // not even one character beside "…" in 40 px at 26
+    const SetText wider = Set(u"あいうえおかきくけこ", 130, 10, 26);
+    EXPECT_EQ(wider.Lines, (std::vector<SetLine>{{u"あいうえ…", 23}}));
+}
+
+// The program's 17 texts in their own boxes at the ems a desktop gives: how
+// many lines, how many characters of the text they show, and whether "…"
+// ends them. (At 11 and 12 px the verdict box holds two lines, 32 and 30
+// characters wide; from 13 px one; past 25 px a first line cut at the bottom.)
+TEST(TextLayout, ProgramTextsInTheirBoxes)
+{
+    struct Expect {
+        int Lines;
+        int Shown;
+        bool Cut;
+    };
+    struct Case {
+        int Em;
+        std::vector<Expect> Verdicts;   // texts 1..7 in Label1
+        std::vector<Expect> Attributes; // texts 1..10 in Label2
+    };
+    const Expect whole2[] = {{2, 34, false}, {2, 33, false}, {2, 38, false}, {2, 46, false},
+                             {2, 39, false}, {2, 37, false}, {2, 35, false}, {2, 40, false},
+                             {2, 36, false}, {2, 39, false}};
+    const std::vector<Expect> attributesInTwoLines(std::begin(whole2), std::end(whole2));
+    auto oneLineCut = [](int shown) { return std::vector<Expect>(7, Expect{1, shown, true}); };
+    std::vector<Expect> attributesAt16 = attributesInTwoLines;
+    attributesAt16[3] = {3, 46, false};
+    const Case cases[] = {
+        {11,
+         {{2, 55, false}, {2, 51, false}, {2, 60, false}, {2, 63, true}, {2, 38, false},
+          {2, 57, false}, {2, 64, false}},
+         attributesInTwoLines},
+        {12,
+         {{2, 55, false}, {2, 51, false}, {2, 60, false}, {2, 59, true}, {2, 38, false},
+          {2, 57, false}, {2, 59, true}},
+         attributesInTwoLines},
+        {13, oneLineCut(26), attributesInTwoLines},
+        {16, oneLineCut(21), attributesAt16},
+        {26, oneLineCut(12), std::vector<Expect>(10, Expect{1, 12, true})},
+    };
+    for (const Case& c : cases) {
+        for (int i = 1; i <= 17; ++i) {
+            const bool verdict = i <= 7;
+            const std::u16string text = Utf16(verdict ? tamrivex::VerdictText(i)
+                                                      : tamrivex::AttributeText(i - 7));
+            const PixelRect box = verdict ? Box1 : Box2;
+            const Expect want = verdict ? c.Verdicts[i - 1] : c.Attributes[i - 8];
+            const SetText set = Set(text, box.Width, box.Height, c.Em);
+            SCOPED_TRACE(::testing::Message() << "em " << c.Em << ", " << (verdict ? "verdict " : "attribute ")
+                                              << (verdict ? i : i - 7));
+            ASSERT_EQ(int(set.Lines.size()), want.Lines);
+            std::u16string shown;
+            for (size_t k = 0; k < set.Lines.size(); ++k) {
+                const SetLine& line = set.Lines[k];
+                EXPECT_LE(int(line.Text.size()) * c.Em, box.Width);
+                EXPECT_EQ(line.Baseline, int(k) * c.Em + int(0.88 * c.Em + 0.5));
+                EXPECT_FALSE(MayNotStartLine(line.Text.front()));
+                shown += line.Text;
+            }
+            EXPECT_EQ(set.Whole, !want.Cut);
+            if (want.Cut) {
+                ASSERT_EQ(shown.back(), u'…');
+                shown.pop_back();
+            }
+            EXPECT_EQ(int(shown.size()), want.Shown);
+            EXPECT_EQ(text.substr(0, shown.size()), shown);
+        }
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+// How a label's text is set in its fixed box, for every toolkit's window:
+// Japanese set solid, one line per em rounded up to a whole pixel, each
+// baseline where the font's ideographic em box puts it; lines broken greedily
+// by measured advance with the basic kinsoku rules (no line opens with
+// closing punctuation or a small kana, none ends with an opening bracket);
+// whole lines only, and "…" ending the last line where the text is cut.
+// Where not even one line fits the box's height, the first line is still set,
+// for the toolkit to cut at the box's bottom edge: a label is never blank.
+// Text is UTF-16 in the Basic Multilingual Plane, as all of ours is.
+
+#include <cstddef>
+#include <string_view>
+
+namespace tamrivex::form {
+
+constexpr bool MayNotStartLine(char16_t c)
+{
+    return std::u16string_view(u"、。，．・：；？！ー」』）〕］｝〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ")
+               .find(c) != std::u16string_view::npos;
+}
+
+constexpr bool MayNotEndLine(char16_t c)
+{
+    return std::u16string_view(u"「『（〔［｛〈《【").find(c) != std::u16string_view::npos;
+}
+
+// The first n characters. (substr would add a bounds check that can throw.)
+constexpr std::u16string_view Head(std::u16string_view text, std::size_t n)
+{
+    return {text.data(), n < text.size() ? n : text.size()};
+}
+
+// A font's vertical measure, in pixels: its em, and how far the top of its
+// ideographic em box stands above the baseline (OpenType's typographic
+// ascender; 0.88 em in the usual Japanese fonts).
+struct FontEm {
+    double Em;
+    double EmBoxAscent;
+};
+
+// (Integer steps, not std::ceil and std::lround: those are not constexpr.)
+constexpr int LinePitch(FontEm font)
+{
+    const int whole = int(font.Em);
+    return whole < font.Em ? whole + 1 : whole;
+}
+constexpr int BaselineOffset(FontEm font) { return int(font.EmBoxAscent + 0.5); }
+constexpr int LinesThatFit(int boxHeight, FontEm font)
+{
+    const int whole = boxHeight / LinePitch(font);
+    return whole > 0 ? whole : 1;
+}
+
+static_assert(LinePitch({12, 10.56}) == 12 && BaselineOffset({12, 10.56}) == 11);
+static_assert(LinesThatFit(25, {12, 10.56}) == 2 && LinesThatFit(25, {13, 11.44}) == 1);
+static_assert(LinesThatFit(25, {26, 22.88}) == 1 && LinesThatFit(49, {16, 14.08}) == 3);
+
+// Lays text out in a box of the given width and height, calling
+// emit(std::u16string_view line, bool ellipsis, int baseline) for each line
+// from the top; ellipsis asks for "…" after the line, baseline is the line's
+// baseline from the box's top. measure(std::u16string_view) gives an advance
+// in pixels. Returns whether the whole text is shown. Nothing is allocated:
+// native windows draw straight from it.
+template <typename Measure, typename Emit>
+bool LayOutText(std::u16string_view text, int width, int height, FontEm font, Measure measure,
+                Emit emit)
+{
+    const int maxLines = LinesThatFit(height, font);
+    const int pitch = LinePitch(font);
+    const int baseline = BaselineOffset(font);
+    for (int lines = 0; !text.empty(); ++lines) {
+        if (lines == maxLines)
+            return false;
+        std::size_t fit = 1; // at least one character per line, so it always advances
+        while (fit < text.size() && measure(Head(text, fit + 1)) <= width)
+            ++fit;
+        // Kinsoku: pull a forbidden break back; where no allowed break is
+        // left, break where the width ends after all.
+        auto forbidden = [&](std::size_t at) {
+            return at < text.size() && (MayNotStartLine(text[at]) || MayNotEndLine(text[at - 1]));
+        };
+        std::size_t length = fit;
+        while (length > 1 && forbidden(length))
+            --length;
+        if (forbidden(length))
+            length = fit;
+
+        const int y = lines * pitch + baseline;
+        if (lines + 1 == maxLines && length < text.size()) {
+            const auto ellipsis = measure(u"…");
+            std::u16string_view line = Head(text, length);
+            while (!line.empty() && measure(line) + ellipsis > width)
+                line.remove_suffix(1);
+            emit(line, true, y);
+            return false;
+        }
+        emit(Head(text, length), false, y);
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+} // namespace tamrivex::form

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "window/TextLayout.h"
+
+#include <QFont>
+
+namespace tamrivex {
+
+// The font the labels draw in: the size the desktop gives (through whatever
+// platform theme sets it, whenever), the families ours, so Han characters
+// take Japanese forms in every locale and one line never mixes fonts.
+QFont JapaneseFont(const QFont& desktopFont);
+
+// Its em and the top of its ideographic em box, in pixels, from the font
+// file the text is drawn with.
+form::FontEm EmOf(const QFont& font);
+
+} // namespace tamrivex
