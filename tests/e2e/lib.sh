@@ -102,3 +102,25 @@ close_and_check() {
 
 # A checksum of both labels' boxes (the window at 145, 200 without a frame).
 labels_of() { convert "$1" -crop 361x89+177+232 +repage -depth 8 rgb:- | md5sum | cut -c1-32; }
+
+# The rows of a W x H box at X, Y that hold dark ink, from the top, as a
+# string of 0 and 1 (dark text on a light box).
+ink_rows() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -negate \
+        -scale "1x$5!" -depth 8 txt:- | tail -n +2 | grep -o '#[0-9A-F]*' |
+        sed 's/^#0*$/0/; s/^#.*/1/' | tr -d '\n'
+}
+
+# Separate bands of ink in such a row string.
+bands_in() { echo "$1" | tr -s 1 | tr -d 0 | tr -d '\n' | wc -c; }
+
+# The clipboard's text, as X has it (Wine's included).
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+
+# Right-clicks at X, Y and picks the context menu's first item.
+menu_copy() {
+    xdotool mousemove "$1" "$2" click 3
+    sleep 0.7
+    xdotool mousemove "$(( $1 + 25 ))" "$(( $2 + 10 ))" click 1
+    sleep 0.3
+}

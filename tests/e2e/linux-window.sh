@@ -34,12 +34,40 @@ show_at() {
     [ "$(ink "$shot" 177 272 361 49 '#FFFFFF')" -gt 100 ] || fail "no text in Label2"
     [ "$(ink "$shot" 177 232 361 25 "$background")" -gt 100 ] || fail "no text in Label1"
 
+    ${AFTER_SHOT:-true}
     close_and_check
 }
 
-show_at "2007-02-05 14:20:00" "$out/window-$wm.png"
+# Verdict 1 in two lines: two bands of ink, apart, off the box's edges. The
+# whole fortune goes to the clipboard by Ctrl+C and by the menu's one item.
+readable() {
+    rows=$(ink_rows "$shot" 177 232 361 25)
+    [ "$(bands_in "$rows")" = 2 ] || fail "Label1's ink rows $rows: want two bands"
+    case $rows in 1* | *1) fail "Label1's ink touches its box's edge: $rows" ;; esac
+    printf 'none' | xclip -selection clipboard
+    xdotool windowfocus --sync "$wid" key ctrl+c
+    sleep 0.3
+    fortune=$(clipboard)
+    case $fortune in "大吉　希望は成就します。"*"をもたらします。
+数字は１０、５。"*"場所は小川。") ;; *) fail "Ctrl+C copied: $fortune" ;; esac
+    printf 'none' | xclip -selection clipboard
+    menu_copy 300 300
+    [ "$(clipboard)" = "$fortune" ] || fail "the menu copied: $(clipboard)"
+    echo "two lines of verdict; copied: $(echo "$fortune" | tr '\n' '|')"
+}
+
+AFTER_SHOT=readable show_at "2007-02-05 14:20:00" "$out/window-$wm.png"
 show_at "2000-01-01 00:30:00" "$out/window-$wm-2000.png"
 
 # Different moments, different readings: the labels must differ.
 [ "$(labels_of "$out/window-$wm.png")" != "$(labels_of "$out/window-$wm-2000.png")" ] || fail "the same texts at two moments with different readings"
+# A large desktop font: every label still shows ink.
+shot="$out/window-$wm-288dpi.png"
+SHOT=$shot
+start_and_shoot env QT_FONT_DPI=288 QT_ENABLE_HIGHDPI_SCALING=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    faketime "2007-02-05 14:20:00" "$program"
+[ "$(ink "$shot" 177 232 361 25 "$(pixel "$shot" 150 205)")" -gt 100 ] || fail "288 dpi: Label1 blank"
+[ "$(ink "$shot" 177 272 361 49 '#FFFFFF')" -gt 100 ] || fail "288 dpi: Label2 blank"
+close_and_check
+
 echo "window checks passed ($wm); screenshots in $out"

@@ -42,5 +42,7 @@ want='VS_VERSION_INFO|StringFileInfo|041104B0|ProductName|Tamrivex|InternalName|
 
 # Only system DLLs are imported.
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
-[ "$imports" = "GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ] || fail "imports: $imports"
+[ "$imports" = "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ] || fail "imports: $imports"
+# Small, as a native program should be: under 100 KiB stripped.
+[ "$(stat -c %s "$exe")" -lt 102400 ] || fail "$(stat -c %s "$exe") bytes"
 echo "resources and imports as expected; $(stat -c %s "$exe") bytes; imports: $imports"

@@ -3,7 +3,10 @@
 #include "engine/Clock.h"
 #include "window/Colours.h"
 #include "window/FormDescription.h"
-#include "window/LineBreaking.h"
+#include "window/TextLayout.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
 
 #include <string_view>
 
@@ -20,6 +23,9 @@ constexpr DWORD FormExStyle = 0;
 struct FormState {
     HWND Label1 = nullptr;
     HWND Label2 = nullptr;
+    HWND Tooltip = nullptr; // made the first time the pointer comes over the window
+    bool Label1Cut = false; // as last drawn
+    bool Label2Cut = false;
     HFONT Font = nullptr;
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -139,8 +145,23 @@ HBRUSH OnCtlColorStatic(const FormState& state, HDC dc, HWND label)
     return GetSysColorBrush(form::SystemColourIndex(description.BackColour));
 }
 
-// Draws a label's text in whole lines, wrapped and cut as the form requires,
-// in the colours the window gives it through WM_CTLCOLORSTATIC.
+// The font's em and the top of its ideographic em box (OpenType's
+// typographic ascender), in pixels.
+form::FontEm EmOf(HDC dc)
+{
+    OUTLINETEXTMETRICW outline{};
+    outline.otmSize = sizeof outline;
+    if (GetOutlineTextMetricsW(dc, sizeof outline, &outline))
+        return {double(outline.otmTextMetrics.tmHeight - outline.otmTextMetrics.tmInternalLeading),
+                double(outline.otmAscent)};
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const double em = metrics.tmHeight - metrics.tmInternalLeading;
+    return {em, 0.88 * em};
+}
+
+// Draws a label's text by the shared layout rule, in the colours the window
+// gives it through WM_CTLCOLORSTATIC, cut at the box's edges.
 void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
 {
     HDC dc = item.hDC;
@@ -151,12 +172,10 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     wchar_t text[MaxTextLength + 1];
     int length = GetWindowTextW(item.hwndItem, text, MaxTextLength + 1);
 
-    HGDIOBJ oldFont = SelectObject(dc, State(form)->Font);
-    TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
+    FormState& state = *State(form);
+    HGDIOBJ oldFont = SelectObject(dc, state.Font);
     const int width = item.rcItem.right - item.rcItem.left;
     const int height = item.rcItem.bottom - item.rcItem.top;
-    const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
     auto measure = [dc](std::u16string_view s) {
         SIZE size{};
         GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data()), int(s.size()), &size);
@@ -165,20 +184,103 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     std::u16string_view content(reinterpret_cast<const char16_t*>(text), size_t(length));
 
     SetBkMode(dc, TRANSPARENT);
-    int y = item.rcItem.top;
-    form::FitText(content, width, height / lineHeight, measure,
-                  [&](std::u16string_view line, bool ellipsis) {
-                      TextOutW(dc, item.rcItem.left, y,
-                               reinterpret_cast<const wchar_t*>(line.data()), int(line.size()));
-                      if (ellipsis) {
-                          SIZE drawn{};
-                          GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(line.data()),
-                                                int(line.size()), &drawn);
-                          TextOutW(dc, item.rcItem.left + drawn.cx, y, L"…", 1);
-                      }
-                      y += lineHeight;
-                  });
+    const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
+    const bool whole = form::LayOutText(
+        content, width, height, EmOf(dc), measure,
+        [&](std::u16string_view line, bool ellipsis, int baseline) {
+            wchar_t drawn[MaxTextLength + 2];
+            const size_t count = line.size();
+            for (size_t i = 0; i < count; ++i)
+                drawn[i] = wchar_t(line[i]);
+            if (ellipsis)
+                drawn[count] = L'…';
+            ExtTextOutW(dc, item.rcItem.left, item.rcItem.top + baseline, ETO_CLIPPED, &item.rcItem,
+                        drawn, UINT(count + (ellipsis ? 1 : 0)), nullptr);
+        });
+    (GetDlgCtrlID(item.hwndItem) == Label1Id ? state.Label1Cut : state.Label2Cut) = !whole;
+    SetTextAlign(dc, oldAlign);
     SelectObject(dc, oldFont);
+}
+
+// The fortune as the clipboard takes it: the verdict, a line break, the
+// attribute text.
+void CopyFortune(HWND form, const FormState& state)
+{
+    wchar_t fortune[2 * MaxTextLength + 3];
+    int length = GetWindowTextW(state.Label1, fortune, MaxTextLength + 1);
+    fortune[length++] = L'\r';
+    fortune[length++] = L'\n';
+    length += GetWindowTextW(state.Label2, fortune + length, MaxTextLength + 1);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(length + 1) * sizeof(wchar_t));
+    if (!memory)
+        return;
+    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
+    for (int i = 0; i < length; ++i)
+        copy[i] = fortune[i];
+    copy[length] = L'\0';
+    GlobalUnlock(memory);
+    if (OpenClipboard(form)) {
+        EmptyClipboard();
+        if (SetClipboardData(CF_UNICODETEXT, memory))
+            memory = nullptr; // the clipboard owns it now
+        CloseClipboard();
+    }
+    if (memory)
+        GlobalFree(memory);
+}
+
+// One item, made when asked for.
+void ShowContextMenu(HWND form, const FormState& state, LPARAM at)
+{
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) { // from the keyboard: the window's corner
+        point = {0, 0};
+        ClientToScreen(form, &point);
+    }
+    HMENU menu = CreatePopupMenu();
+    constexpr UINT CopyCommand = 1;
+    AppendMenuW(menu, MF_STRING, CopyCommand, L"コピー");
+    if (TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, form, nullptr) ==
+        CopyCommand)
+        CopyFortune(form, state);
+    DestroyMenu(menu);
+}
+
+// A tooltip over each label, which shows the label's whole text where the
+// box shows less (asked for each time: TTN_GETDISPINFO).
+void CreateTooltip(HWND form, FormState& state)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    state.Tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                    WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+    if (!state.Tooltip)
+        return;
+    SendMessageW(state.Tooltip, TTM_SETMAXTIPWIDTH, 0, Scale(form::Label1.Bounds.Width, state.Dpi));
+    SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE); // the labels' Japanese face
+    for (HWND label : {state.Label1, state.Label2}) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE; // what every comctl32 version takes, not only 6
+        tool.uFlags = TTF_SUBCLASS; // statics are transparent to the pointer: the form's own area
+        tool.hwnd = form;
+        tool.uId = UINT_PTR(GetDlgCtrlID(label));
+        GetWindowRect(label, &tool.rect);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&tool.rect), 2);
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(state.Tooltip, TTM_ADDTOOLW, 0, LPARAM(&tool));
+    }
+}
+
+void OnTooltipText(const FormState& state, NMTTDISPINFOW& info)
+{
+    static wchar_t whole[MaxTextLength + 1];
+    const bool label1 = info.hdr.idFrom == UINT_PTR(Label1Id);
+    whole[0] = L'\0';
+    if (label1 ? state.Label1Cut : state.Label2Cut)
+        GetWindowTextW(label1 ? state.Label1 : state.Label2, whole, MaxTextLength + 1);
+    info.lpszText = whole; // empty: no tooltip for a text shown whole
 }
 
 LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
@@ -187,6 +289,23 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
     if (!state) // messages of CreateWindowEx, before the state is attached
         return DefWindowProcW(form, message, wParam, lParam);
     switch (message) {
+    case WM_MOUSEMOVE:
+        if (!state->Tooltip)
+            CreateTooltip(form, *state);
+        break;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOW)
+            OnTooltipText(*state, *reinterpret_cast<NMTTDISPINFOW*>(lParam));
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
+            CopyFortune(form, *state);
+            return 0;
+        }
+        break;
+    case WM_CONTEXTMENU:
+        ShowContextMenu(form, *state, lParam);
+        return 0;
     case WM_CTLCOLORSTATIC:
         return LRESULT(OnCtlColorStatic(*state, HDC(wParam), HWND(lParam)));
     case WM_DRAWITEM:
@@ -201,6 +320,10 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         DeleteObject(state->Font);
         state->Font = CreateJapaneseUiFont(state->Dpi);
         PlaceLabels(*state);
+        if (state->Tooltip) { // its tools' areas are those of the old DPI: made anew when next needed
+            DestroyWindow(state->Tooltip);
+            state->Tooltip = nullptr;
+        }
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(form, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
