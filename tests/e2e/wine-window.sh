@@ -66,6 +66,7 @@ run_case() {
         grep -c 'gray([0-6][0-9]\?)\|#[0-3][0-9A-F][0-3][0-9A-F][0-3][0-9A-F]' || true)
     [ "$dark" -gt 50 ] || fail "$name: Label2's text is not dark enough to read on white"
 
+    ${AFTER_SHOT:-true}
     "$X11_HELPER" close "$wid"
     # Without a window manager Wine waits up to a few seconds for a
     # confirmation of the unmap that never comes.
@@ -91,10 +92,41 @@ wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
 # Twips scale exactly: 145.5 × 1.5 and 419 × 1.5 round up.
 run_case 144dpi "#FFFFFF" 218 300 629 204 150
 
-# Moments the C library's breakdown cannot give: the reading is that of a
-# day with the same stem in 2007, at the same hour.
+# Verdict 4 (cut) and attribute 1 (whole), at 96 DPI: the verdict in two
+# bands of ink; a tooltip with the whole text over the cut label only; the
+# fortune copied by Ctrl+C and by the menu (Wine gives X the text with LF).
+readable() {
+    rows=$(ink_rows "$shot" "$l1x" "$l1y" "$l1w" "$l1h")
+    [ "$(bands_in "$rows")" = 2 ] || fail "Label1's ink rows $rows: want two bands"
+    below() { convert "$1" -crop "420x80+$l1x+$(( $2 + 14 ))" +repage -depth 8 rgb:- | md5sum; }
+    hover() { # hover X Y FILE: the pointer resting there, then a screenshot
+        xdotool mousemove 600 700 && sleep 0.5 && xdotool mousemove "$1" "$2" && sleep 0.2 &&
+            xdotool mousemove "$(( $1 + 2 ))" "$(( $2 + 1 ))" && sleep 1.5 && import -window root "$3"
+    }
+    hover 300 $(( l1y + 8 )) "$out/wine-tooltip-label1.png"
+    [ "$(below "$out/wine-tooltip-label1.png" $(( l1y + 8 )))" != "$(below "$shot" $(( l1y + 8 )))" ] ||
+        fail "no tooltip over the cut verdict"
+    hover 300 $(( l2y + 8 )) "$out/wine-tooltip-label2.png"
+    [ "$(below "$out/wine-tooltip-label2.png" $(( l2y + 8 )))" = "$(below "$shot" $(( l2y + 8 )))" ] ||
+        fail "a tooltip over an attribute text shown whole"
+    xdotool mousemove 600 700
+    printf 'none' | xclip -selection clipboard
+    xdotool windowfocus --sync "$wid" key ctrl+c
+    sleep 0.5
+    fortune=$(clipboard)
+    case $fortune in "ぎりぎりの吉　始め凶"*"急ぐような場合は凶です。
+数字は１、６。"*"場所は平地。") ;; *) fail "Ctrl+C copied: $fortune" ;; esac
+    printf 'none' | xclip -selection clipboard
+    menu_copy 300 $(( l2y + 20 ))
+    [ "$(clipboard)" = "$fortune" ] || fail "the menu copied: $(clipboard)"
+    echo "two lines of verdict, a tooltip where cut, copied: $(echo "$fortune" | tr '\n' '|')"
+}
 export TZ=UTC
 reset_registry
+AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 100 "2007-02-09 10:00:00"
+
+# Moments the C library's breakdown cannot give: the reading is that of a
+# day with the same stem in 2007, at the same hour.
 for pair in "9999-12-31 12:00:00|2007-02-02 12:00:00" "1601-01-02 12:00:00|2007-02-03 12:00:00" \
     "3001-01-01 12:00:00|2007-02-01 12:00:00"; do
     far=${pair%|*} near=${pair#*|}
