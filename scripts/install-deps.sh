@@ -8,7 +8,7 @@ packages="
     libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev
     qt6-base-dev qt6-wayland libgl-dev libx11-dev strace
     fonts-ipaexfont-gothic fonts-noto-cjk
-    xvfb x11-utils xdotool xclip imagemagick faketime openbox
+    xvfb x11-utils xdotool xclip imagemagick faketime openbox qt6ct
     g++-mingw-w64-x86-64 wine wine64 icoutils
     desktop-file-utils appstream dpkg-dev file lintian man-db groff-base
 "

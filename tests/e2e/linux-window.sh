@@ -26,6 +26,20 @@ show_at() {
     [ "$x,$y ${w}x$h" = "145,200 419x136" ] || fail "client area at $x,$y ${w}x$h"
     xprop -id "$wid" WM_CLASS | grep -q '"Tamrivex"' || fail "application name missing"
     xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "no 16 x 16 icon"
+    # No maximise offered: not in the Motif hints (function 0x10, decoration
+    # 0x40), a fixed size, and a window manager that allows none.
+    motif=$(xprop -id "$wid" _MOTIF_WM_HINTS | sed 's/.*= //')
+    functions=$(echo "$motif" | cut -d, -f2) decorations=$(echo "$motif" | cut -d, -f3)
+    [ $(( functions & 0x10 )) = 0 ] && [ $(( decorations & 0x40 )) = 0 ] ||
+        fail "Motif hints offer maximise: $motif"
+    hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+    echo "$hints" | grep -q 'minimum size: 419 by 136' && echo "$hints" | grep -q 'maximum size: 419 by 136' ||
+        fail "not a fixed size: $hints"
+    if [ "$wm" = openbox ]; then
+        actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
+        echo "$actions" | grep -q MINIMIZE || fail "no minimise: $actions"
+        ! echo "$actions" | grep -q MAXIMIZE || fail "maximise allowed: $actions"
+    fi
 
     background=$(pixel "$shot" 150 205)
     [ "$(pixel "$shot" 177 272)" = "#FFFFFF" ] || fail "Label2's corner is not white"

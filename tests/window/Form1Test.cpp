@@ -387,6 +387,18 @@ private Q_SLOTS:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
+    // Asked to maximise (a decoration's button), the window stays as it is.
+    void maximiseDoesNothing()
+    {
+        Form1 form([] { return SomeMoment; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        QVERIFY(!(form.windowState() & Qt::WindowMaximized));
+        QCOMPARE(form.geometry(), QRect(145, 200, 419, 136));
+    }
+
 private:
     // Rows of a label's image that hold ink a reader sees (more than a faint
     // antialiasing fringe), as [first, last] bands.

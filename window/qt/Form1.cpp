@@ -106,6 +106,15 @@ void Form1::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
+// A maximise button that a window manager or Qt's own Wayland decoration
+// draws all the same does nothing: the state is refused, the size never was.
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    QWidget::changeEvent(event);
+}
+
 // Made when asked for, so start-up pays nothing for it.
 void Form1::contextMenuEvent(QContextMenuEvent* event)
 {
