@@ -22,10 +22,11 @@ Form1::Form1(Clock clock)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       clock_(std::move(clock))
 {
+    // Before anything asks assistive tools' view of the window, which is then kept.
+    InstallFormAccessibility();
     setObjectName(QLatin1StringView(form::Form1.Name));
     setWindowTitle(QLatin1StringView(form::Form1.Title));
     setAccessibleName(windowTitle());
-    InstallFormAccessibility();
     // The client area's place and size; Qt puts the frame around it.
     setGeometry(ToQRect(form::Form1.ClientArea.Pixels()));
     setFixedSize(size());

@@ -1,0 +1,47 @@
+#!/bin/sh
+# The real program as a screen reader meets it over AT-SPI, on a private
+# session bus: a dialog named Orvenza whose description is the whole
+# fortune, the verdict and then the attributes; its labels with their whole
+# texts, Label2 first.
+# Usage: accessibility.sh PROGRAM
+set -eu
+program=$1
+. "$(dirname "$0")/lib.sh"
+
+if [ -z "${TAMRIVEX_IN_SESSION:-}" ]; then
+    work=$(mktemp -d)
+    trap 'stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
+    start_xvfb
+    make_runtime_dir
+    # A session bus of its own, so the AT-SPI bus comes up for this run only.
+    TAMRIVEX_IN_SESSION=1 dbus-run-session -- sh "$0" "$@" 2>"$work/bus.log" ||
+        { cat "$work/bus.log" >&2; exit 1; }
+    exit 0
+fi
+
+# As when a screen reader runs: Qt's bridge switched on. (Debian's own Python has pyatspi.)
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    faketime "2007-02-05 14:20:00" "$program" &
+pid=$!
+seen=$(/usr/bin/python3 - <<'PY'
+import sys, time, pyatspi
+deadline = time.time() + 20
+while time.time() < deadline:
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Tamrivex" and app.childCount:
+            window = app[0]
+            print("%s|%s|%s" % (window.getRoleName(), window.name, window.description))
+            for child in window:
+                print("%s|%s" % (child.getRoleName(), child.name))
+            sys.exit(0)
+    time.sleep(0.2)
+sys.exit("no application Tamrivex on the AT-SPI bus")
+PY
+)
+kill "$pid"
+want="dialog|Orvenza|大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。
+数字は１０、５。人物は老婆、迷いやすい人。方角は東北。身体は胃腸。場所は小川。
+label|数字は１０、５。人物は老婆、迷いやすい人。方角は東北。身体は胃腸。場所は小川。
+label|大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。"
+[ "$seen" = "$want" ] || fail "over AT-SPI: $seen"
+echo "over AT-SPI: $(echo "$seen" | head -n 1 | cut -d'|' -f1-2), described by the whole fortune; labels whole"
