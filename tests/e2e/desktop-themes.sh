@@ -62,7 +62,7 @@ check_scheme() {
 # qt6ct, light, a Latin-only desktop font: the labels draw from IPAexGothic.
 qt6ct_conf airy
 SHOT="$out/theme-qt6ct-airy.png"
-start_and_shoot env QT_QPA_PLATFORMTHEME=qt6ct FAKETIME_DONT_FAKE_MONOTONIC=1 \
+start_and_shoot env "$UNDER_STRACE" QT_QPA_PLATFORMTHEME=qt6ct FAKETIME_DONT_FAKE_MONOTONIC=1 \
     faketime "2007-02-05 14:20:00" strace -f -qq -e trace=openat -o "$work/trace" "$program"
 check_scheme airy
 grep -q 'ipaexg\.ttf' "$work/trace" || fail "qt6ct: the Japanese font was never opened"
@@ -106,7 +106,7 @@ BackgroundNormal=49,54,59
 ForegroundNormal=239,240,241
 CONF
 SHOT="$out/theme-kdeglobals.png"
-start_and_shoot env XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true \
+start_and_shoot env "$UNDER_STRACE" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true \
     FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-05 14:20:00" strace -f -qq -e trace=openat \
     -o "$work/trace" "$program"
 wait_for_colour "#232629" "kdeglobals"

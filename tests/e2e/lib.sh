@@ -124,3 +124,7 @@ menu_copy() {
     xdotool mousemove "$(( $1 + 25 ))" "$(( $2 + 10 ))" click 1
     sleep 0.3
 }
+
+# For `env` before strace: LeakSanitizer cannot run under ptrace, so in a
+# sanitizer build the traced runs leave leak checking to the other tests.
+UNDER_STRACE="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -73,7 +73,7 @@ for runtime in unset "$work/missing"; do
     if [ "$runtime" = unset ]; then unset_runtime="-u XDG_RUNTIME_DIR"; set_runtime=""; else
         unset_runtime=""; set_runtime="XDG_RUNTIME_DIR=$runtime"; fi
     # shellcheck disable=SC2086
-    SHOT="$out/promise.png" start_and_shoot env $unset_runtime $set_runtime TMPDIR="$work/tmp" \
+    SHOT="$out/promise.png" start_and_shoot env $unset_runtime "$UNDER_STRACE" $set_runtime TMPDIR="$work/tmp" \
         strace -f -qq -o "$work/trace" -e trace=%file,%desc "$program"
     close_and_check
     [ -z "$(ls -A "$work/tmp")" ] || fail "XDG_RUNTIME_DIR $runtime: made $(ls -A "$work/tmp") in TMPDIR"

@@ -1,7 +1,8 @@
-// Run under a Chinese locale: Han characters must still take their Japanese
+// Run under a Chinese locale (zh_CN, zh_TW or zh_HK, with FC_LANG to match): Han characters must still take their Japanese
 // forms, since the program's texts are Japanese.
 
 #include "window/qt/Application.h"
+#include "window/qt/JapaneseFont.h"
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -38,12 +39,27 @@ int Difference(const QImage& a, const QImage& b)
     return count;
 }
 
-QFont Family(const char* name)
+QFont Family(const QString& name)
 {
     QFont font;
-    font.setFamilies({QString::fromLatin1(name)});
+    font.setFamilies({name});
     return font;
 }
+
+// The Chinese form this locale would pick.
+QString ChineseFamily()
+{
+    const QString lang = qEnvironmentVariable("LANG");
+    for (const auto& [prefix, family] : {std::pair{"zh_CN", "Noto Sans CJK SC"},
+                                         std::pair{"zh_TW", "Noto Sans CJK TC"},
+                                         std::pair{"zh_HK", "Noto Sans CJK HK"}})
+        if (lang.startsWith(QLatin1StringView(prefix)))
+            return QString::fromLatin1(family);
+    return {};
+}
+
+// What the labels draw with: the desktop's font, our families.
+QFont LabelFont() { return tamrivex::JapaneseFont(QFont()); }
 
 } // namespace
 
@@ -53,14 +69,13 @@ class GlyphFormTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(qEnvironmentVariable("LANG").startsWith(QStringLiteral("zh_CN")),
-                 "run this test with LANG=zh_CN.UTF-8");
+        QVERIFY2(!ChineseFamily().isEmpty(), "run this test with LANG=zh_CN, zh_TW or zh_HK");
         tamrivex::ConfigureApplication();
     }
 
     void hanCharactersUseAJapaneseTypeface()
     {
-        QTextLayout layout(Nao, QApplication::font());
+        QTextLayout layout(Nao, LabelFont());
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
@@ -73,9 +88,9 @@ private Q_SLOTS:
 
     void hanCharactersLookJapanese()
     {
-        const QImage shown = Render(QApplication::font());
-        const int toJapanese = Difference(shown, Render(Family("Noto Sans CJK JP")));
-        const int toChinese = Difference(shown, Render(Family("Noto Sans CJK SC")));
+        const QImage shown = Render(LabelFont());
+        const int toJapanese = Difference(shown, Render(Family(QStringLiteral("Noto Sans CJK JP"))));
+        const int toChinese = Difference(shown, Render(Family(ChineseFamily())));
         QVERIFY2(toJapanese < toChinese,
                  qPrintable(QStringLiteral("%1 pixels from the Japanese form, %2 from the Chinese")
                                 .arg(toJapanese)
@@ -89,8 +104,8 @@ private Q_SLOTS:
         QFont plain;
         plain.setFamilies({QStringLiteral("Sans Serif")});
         const QImage shown = Render(plain);
-        QVERIFY(Difference(shown, Render(Family("Noto Sans CJK SC"))) <
-                Difference(shown, Render(Family("Noto Sans CJK JP"))));
+        QVERIFY(Difference(shown, Render(Family(ChineseFamily()))) <
+                Difference(shown, Render(Family(QStringLiteral("Noto Sans CJK JP")))));
     }
 };
 
