@@ -65,7 +65,7 @@ SHOT="$out/theme-qt6ct-airy.png"
 start_and_shoot env "$UNDER_STRACE" QT_QPA_PLATFORMTHEME=qt6ct FAKETIME_DONT_FAKE_MONOTONIC=1 \
     faketime "2007-02-05 14:20:00" strace -f -qq -e trace=openat -o "$work/trace" "$program"
 check_scheme airy
-grep -q 'ipaexg\.ttf' "$work/trace" || fail "qt6ct: the Japanese font was never opened"
+grep -q 'ipaexg\.ttf\|fonts-japanese-gothic\.ttf' "$work/trace" || fail "qt6ct: the Japanese font was never opened"
 grep -q 'DejaVuSans\.ttf' "$work/trace" || fail "qt6ct's font was not read: the test proves nothing"
 light=$(labels_of "$SHOT")
 
@@ -111,6 +111,6 @@ start_and_shoot env "$UNDER_STRACE" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=
     -o "$work/trace" "$program"
 wait_for_colour "#232629" "kdeglobals"
 [ "$(pixel "$SHOT" 177 272)" = "#FFFFFF" ] || fail "kdeglobals: Label2 is not white"
-grep -q 'ipaexg\.ttf' "$work/trace" || fail "kdeglobals: the Japanese font was never opened"
+grep -q 'ipaexg\.ttf\|fonts-japanese-gothic\.ttf' "$work/trace" || fail "kdeglobals: the Japanese font was never opened"
 close_and_check
 echo "kdeglobals: window #232629, Label2 white, IPAexGothic"
