@@ -217,10 +217,8 @@ private Q_SLOTS:
             pushed.setColor(QPalette::Base, after.color(QPalette::Window));
             for (QWidget* widget : QWidgetList{&form, Label(form, "Label1"), Label(form, "Label2")})
                 widget->setPalette(pushed);
-            QStyle* style = form.style();
             QEvent styleChange(QEvent::StyleChange);
             QCoreApplication::sendEvent(&form, &styleChange);
-            Q_UNUSED(style);
         }
         CheckColours(form, after);
     }

@@ -72,7 +72,7 @@ std::string DBusEscaped(const std::string& path)
 {
     std::string out;
     for (unsigned char c : path) {
-        if (std::isalnum(c) || std::string_view("-_/.\\*").find(char(c)) != std::string_view::npos) {
+        if (std::isalnum(c) || std::string_view("-_/.*").find(char(c)) != std::string_view::npos) {
             out += char(c);
         } else {
             char hex[4];
@@ -82,9 +82,6 @@ std::string DBusEscaped(const std::string& path)
     }
     return out;
 }
-
-std::optional<std::string> savedTmpDir, savedRuntimeDir;
-bool restoring = false;
 
 } // namespace
 
@@ -105,9 +102,9 @@ QuietStart::QuietStart()
         return;
     // Qt falls back on a folder in TMPDIR: let that fail, and keep it from
     // making or changing the one named.
-    savedTmpDir = Environment("TMPDIR");
-    savedRuntimeDir = Environment("XDG_RUNTIME_DIR");
-    restoring = true;
+    savedTmpDir_ = Environment("TMPDIR");
+    savedRuntimeDir_ = Environment("XDG_RUNTIME_DIR");
+    restoring_ = true;
     if (hideRuntimeDir)
         unsetenv("XDG_RUNTIME_DIR");
     setenv("TMPDIR", Uncreatable, 1);
@@ -115,11 +112,11 @@ QuietStart::QuietStart()
 
 void QuietStart::Restore()
 {
-    if (!restoring)
+    if (!restoring_)
         return;
-    restoring = false;
-    SetEnvironment("TMPDIR", savedTmpDir);
-    SetEnvironment("XDG_RUNTIME_DIR", savedRuntimeDir);
+    restoring_ = false;
+    SetEnvironment("TMPDIR", savedTmpDir_);
+    SetEnvironment("XDG_RUNTIME_DIR", savedRuntimeDir_);
 }
 
 namespace {

@@ -4,6 +4,9 @@
 // it reads no command line, writes nothing, starts nothing, and fails with a
 // true message.
 
+#include <optional>
+#include <string>
+
 namespace tamrivex {
 
 // Qt is given only the program's name: its own options (-platform,
@@ -24,6 +27,10 @@ public:
     void Restore(); // QApplication exists: the environment as it was
     QuietStart(const QuietStart&) = delete;
     QuietStart& operator=(const QuietStart&) = delete;
+
+private:
+    bool restoring_ = false;
+    std::optional<std::string> savedTmpDir_, savedRuntimeDir_;
 };
 
 // Until the window system is reached, Qt's own messages are held back. If it

@@ -66,25 +66,16 @@ void WrappedLabel::paintEvent(QPaintEvent*)
         painter.drawText(QPointF(0, line.Baseline), line.Text);
 }
 
+// Only a cut text needs the rest shown.
 bool WrappedLabel::event(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::ToolTip:
-        // Only a cut text needs the rest shown.
-        if (VisibleLayout().Elided)
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
-        else
-            QToolTip::hideText();
-        return true;
-    case QEvent::PaletteChange:
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-        update(); // colours and font are looked up when drawn
-        break;
-    default:
-        break;
-    }
-    return QLabel::event(event);
+    if (event->type() != QEvent::ToolTip)
+        return QLabel::event(event);
+    if (VisibleLayout().Elided)
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 } // namespace tamrivex
