@@ -1,8 +1,10 @@
 #pragma once
 
 // How a label's text is set in its fixed box, for every toolkit's window:
-// Japanese set solid, one line per em rounded up to a whole pixel, each
-// baseline where the font's ideographic em box puts it; lines broken greedily
+// Japanese one line per em rounded up to a whole pixel, with what height the
+// box has to spare shared out as leading (up to a fifth of an em), so that
+// no two lines' ink touch; each baseline where the font's ideographic em box
+// puts it; lines broken greedily
 // by measured advance with the basic kinsoku rules (no line opens with
 // closing punctuation or a small kana, none ends with an opening bracket);
 // whole lines only, and "…" ending the last line where the text is cut.
@@ -41,7 +43,7 @@ struct FontEm {
 };
 
 // (Integer steps, not std::ceil and std::lround: those are not constexpr.)
-constexpr int LinePitch(FontEm font)
+constexpr int SolidPitch(FontEm font)
 {
     const int whole = int(font.Em);
     return whole < font.Em ? whole + 1 : whole;
@@ -49,13 +51,26 @@ constexpr int LinePitch(FontEm font)
 constexpr int BaselineOffset(FontEm font) { return int(font.EmBoxAscent + 0.5); }
 constexpr int LinesThatFit(int boxHeight, FontEm font)
 {
-    const int whole = boxHeight / LinePitch(font);
+    const int whole = boxHeight / SolidPitch(font);
     return whole > 0 ? whole : 1;
 }
+// Set solid, a Japanese font's ink fills its em box: at 10 and 11 px two
+// lines would touch. Spare height between lines keeps them apart.
+constexpr int LinePitch(int boxHeight, FontEm font)
+{
+    const int solid = SolidPitch(font);
+    const int lines = LinesThatFit(boxHeight, font);
+    const int spare = (boxHeight - lines * solid) / lines;
+    const int most = solid / 5;
+    return solid + (spare < 0 ? 0 : spare < most ? spare : most);
+}
 
-static_assert(LinePitch({12, 10.56}) == 12 && BaselineOffset({12, 10.56}) == 11);
+static_assert(SolidPitch({12, 10.56}) == 12 && BaselineOffset({12, 10.56}) == 11);
 static_assert(LinesThatFit(25, {12, 10.56}) == 2 && LinesThatFit(25, {13, 11.44}) == 1);
 static_assert(LinesThatFit(25, {26, 22.88}) == 1 && LinesThatFit(49, {16, 14.08}) == 3);
+static_assert(LinePitch(25, {10, 8.8}) == 12 && LinePitch(25, {11, 9.68}) == 12);
+static_assert(LinePitch(25, {12, 10.56}) == 12 && LinePitch(49, {12, 10.56}) == 12);
+static_assert(LinePitch(25, {26, 22.88}) == 26); // one line taller than the box: no room to share
 
 // Lays text out in a box of the given width and height, calling
 // emit(std::u16string_view line, bool ellipsis, int baseline) for each line
@@ -68,7 +83,7 @@ bool LayOutText(std::u16string_view text, int width, int height, FontEm font, Me
                 Emit emit)
 {
     const int maxLines = LinesThatFit(height, font);
-    const int pitch = LinePitch(font);
+    const int pitch = LinePitch(height, font);
     const int baseline = BaselineOffset(font);
     for (int lines = 0; !text.empty(); ++lines) {
         if (lines == maxLines)
@@ -101,5 +116,34 @@ bool LayOutText(std::u16string_view text, int width, int height, FontEm font, Me
     }
     return true;
 }
+
+// Whether the whole text fits the box, set by the rule above.
+template <typename Measure>
+bool FitsWhole(std::u16string_view text, int width, int height, FontEm font, Measure measure)
+{
+    return LayOutText(text, width, height, font, measure, [](std::u16string_view, bool, int) {});
+}
+
+// The smallest em either label is made to take, at 96 DPI: below it Japanese
+// stops being comfortable to read, and a cut text with its tooltip is better.
+constexpr int FloorEmAt96Dpi = 10;
+constexpr int FloorEm(int dpi) { return (FloorEmAt96Dpi * dpi + 48) / 96; }
+static_assert(FloorEm(96) == 10 && FloorEm(120) == 13 && FloorEm(144) == 15 && FloorEm(192) == 20);
+
+// The one em, in whole pixels, that both labels take: the desktop's own,
+// made a pixel smaller at a time until fitsAt(em) says every text is whole,
+// but not below the floor. A desktop em already below the floor stays.
+template <typename FitsAt>
+constexpr int FittingEm(int desktopEm, int floorEm, FitsAt fitsAt)
+{
+    int em = desktopEm;
+    while (em > floorEm && !fitsAt(em))
+        --em;
+    return em;
+}
+
+static_assert(FittingEm(16, 10, [](int em) { return em <= 12; }) == 12);
+static_assert(FittingEm(16, 10, [](int) { return false; }) == 10);
+static_assert(FittingEm(9, 10, [](int) { return false; }) == 9);
 
 } // namespace tamrivex::form

@@ -19,6 +19,8 @@
 
 using namespace tamrivex;
 
+Q_DECLARE_METATYPE(tamrivex::ClockFields)
+
 namespace {
 
 WrappedLabel* Label(const Form1& form, const char* name)
@@ -30,6 +32,44 @@ WrappedLabel* Label(const Form1& form, const char* name)
 
 // 14:20 on 5 February 2007 reads verdict 1 and attribute 10.
 constexpr ClockFields SomeMoment{2007, 2, 5, 14};
+constexpr ClockFields Verdict1 = SomeMoment;
+constexpr ClockFields Verdict4{2007, 2, 9, 10}; // and attribute 1
+constexpr ClockFields Verdict7{2000, 1, 1, 0};  // and attribute 5
+
+// What the open context menu showed; it is closed whatever was seen, so a
+// failed check can never leave it open.
+struct MenuSeen {
+    QStringList Items;
+    QString Shortcut;
+    bool ShortcutShown = false;
+    QString Family;
+    bool ActiveWhenOpened = false;
+    QPoint At;
+};
+
+MenuSeen TakeMenu(bool pressReturn)
+{
+    MenuSeen seen;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return seen;
+    for (QAction* action : menu->actions())
+        seen.Items << action->text();
+    if (!menu->actions().isEmpty()) {
+        QAction* item = menu->actions()[0];
+        seen.Shortcut = item->shortcut().toString(QKeySequence::NativeText);
+        seen.ShortcutShown = item->isShortcutVisibleInContextMenu();
+    }
+    seen.Family = QFontInfo(menu->font()).family();
+    seen.ActiveWhenOpened = menu->activeAction() != nullptr;
+    seen.At = menu->pos();
+    if (pressReturn)
+        QTest::keyClick(menu, Qt::Key_Return); // takes the active item
+    else if (!menu->actions().isEmpty())
+        menu->actions()[0]->trigger();
+    menu->close();
+    return seen;
+}
 
 QPalette Scheme(QColor base, QColor text, QColor window, QColor windowText)
 {
@@ -282,37 +322,87 @@ private Q_SLOTS:
         const QImage image = label->grab().toImage();
         const QList<QPair<int, int>> bands = InkBands(image, label->BackColour());
         QCOMPARE(bands.size(), layout.Lines.size());
-        const int pitch = form::LinePitch(EmOf(JapaneseFont(label->font())));
+        const int pitch = form::LinePitch(box.height(), EmOf(label->font()));
         QVERIFY(bands.back().second < int(layout.Lines.size()) * pitch);
     }
 
-    // At the default 12 px the verdict box holds two lines: the longest
-    // verdicts are cut with "…", the others whole.
-    void verdictsInTwoLines()
+    // Whatever the desktop's font, both labels take one size at which the
+    // whole fortune shows: verdict 1 at 12 px, 7 at 11, 4 at 10; a smaller
+    // desktop font stays as it is.
+    void wholeFortuneAtEveryDesktopSize_data()
     {
-        Form1 form([] { return SomeMoment; });
-        WrappedLabel* label = Label(form, "Label1");
-        QCOMPARE(EmOf(JapaneseFont(label->font())).Em, 12.0);
-        for (int i = 1; i <= 7; ++i) {
-            label->setText(ToQString(VerdictText(i)));
-            const WrappedLabel::Layout layout = label->VisibleLayout();
-            QCOMPARE(layout.Lines.size(), 2);
-            QCOMPARE(layout.Elided, i == 4 || i == 7);
+        QTest::addColumn<int>("desktopEm");
+        QTest::addColumn<ClockFields>("moment");
+        QTest::addColumn<int>("em");
+        for (int desktop : {11, 12, 13, 16, 21, 27}) {
+            QTest::addRow("%d px, verdict 1", desktop) << desktop << Verdict1 << std::min(desktop, 12);
+            QTest::addRow("%d px, verdict 7", desktop) << desktop << Verdict7 << std::min(desktop, 11);
+            QTest::addRow("%d px, verdict 4", desktop) << desktop << Verdict4 << std::min(desktop, 10);
         }
     }
 
-    // However large the desktop's font, a label is never blank.
-    void neverBlankAtALargeFont()
+    void wholeFortuneAtEveryDesktopSize()
     {
-        Form1 form([] { return SomeMoment; });
-        QFont large = form.font();
-        large.setPixelSize(40);
-        form.setFont(large);
+        QFETCH(int, desktopEm);
+        QFETCH(ClockFields, moment);
+        QFETCH(int, em);
+        Form1 form([=] { return moment; });
+        QFont desktop = form.font();
+        desktop.setPixelSize(desktopEm);
+        form.setFont(desktop);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (const char* name : {"Label1", "Label2"}) {
             WrappedLabel* label = Label(form, name);
+            QCOMPARE(QFontInfo(label->font()).pixelSize(), em);
+            QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("IPAexGothic"));
+            const WrappedLabel::Layout layout = label->VisibleLayout();
+            QVERIFY2(!layout.Elided, name);
+            QString shown;
+            for (const auto& line : layout.Lines)
+                shown += line.Text;
+            QCOMPARE(shown, label->text());
+            // Seen as pixels: a band of ink for each line, none touching the next.
+            QCOMPARE(InkBands(label->grab().toImage(), label->BackColour()).size(), layout.Lines.size());
+        }
+        QCOMPARE(form.geometry(), QRect(145, 200, 419, 136));
+    }
+
+    // The desktop's font changed while the window is open: the size is
+    // worked out again, both ways.
+    void labelsFollowAFontChangeWhileOpen()
+    {
+        Form1 form([] { return Verdict1; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        WrappedLabel* label1 = Label(form, "Label1");
+        const QFont saved = QApplication::font();
+        for (int desktop : {11, 20, 12}) {
+            QFont font = saved;
+            font.setPixelSize(desktop);
+            QApplication::setFont(font); // Qt tells the widgets in posted events
+            QTRY_COMPARE(QFontInfo(label1->font()).pixelSize(), std::min(desktop, 12));
+            QCOMPARE(label1->font(), Label(form, "Label2")->font());
+            QVERIFY(!label1->VisibleLayout().Elided);
+        }
+        QApplication::setFont(saved);
+        QCoreApplication::processEvents();
+    }
+
+    // In a font larger than the box (which the window never picks, but a
+    // label must survive), a label is never blank.
+    void neverBlankInAHugeFont()
+    {
+        Form1 form([] { return SomeMoment; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const char* name : {"Label1", "Label2"}) {
+            WrappedLabel* label = Label(form, name);
+            QFont huge = label->font();
+            huge.setPixelSize(60);
+            label->setFont(huge);
             QCOMPARE(label->VisibleLayout().Lines.size(), 1);
+            QVERIFY(label->VisibleLayout().Elided);
             QVERIFY2(!InkBands(label->grab().toImage(), label->BackColour()).isEmpty(), name);
         }
     }
@@ -331,8 +421,11 @@ private Q_SLOTS:
         };
         QCOMPARE(hover(label1), QString());
         QCOMPARE(hover(Label(form, "Label2")), QString());
-        label1->setText(ToQString(VerdictText(4)));
+        label1->setText(ToQString(VerdictText(4))); // in verdict 1's 12 px: cut
         QCOMPARE(hover(label1), ToQString(VerdictText(4)));
+        // In the label's Japanese face, whatever the theme gives tooltips.
+        QCOMPARE(QToolTip::font().family(), QStringLiteral("IPAexGothic"));
+        QCOMPARE(QToolTip::font().pixelSize(), 12);
         QToolTip::hideText();
     }
 
@@ -349,18 +442,35 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), fortune);
 
         QGuiApplication::clipboard()->clear();
-        QTimer::singleShot(0, [] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            QCOMPARE(menu->actions().size(), 1);
-            QCOMPARE(menu->actions()[0]->text(), QStringLiteral("コピー"));
-            menu->actions()[0]->trigger();
-            menu->close();
-        });
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 50),
-                                     form.mapToGlobal(QPoint(200, 50)));
-        QCoreApplication::sendEvent(Label(form, "Label1"), &rightClick); // passes on to the window
+        QTest::keyClick(&form, Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), fortune);
+
+        // The menu's one item, by the mouse and from the keyboard (Shift+F10,
+        // the Menu key): there it opens at the labels with the item active.
+        const auto viaMenu = [&](auto open, bool fromKeyboard) {
+            QGuiApplication::clipboard()->clear();
+            MenuSeen seen;
+            QTimer::singleShot(50, [&seen, fromKeyboard] { seen = TakeMenu(fromKeyboard); });
+            open();
+            QCOMPARE(seen.Items, QStringList{QStringLiteral("コピー(&C)")});
+            QCOMPARE(seen.Shortcut, QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+            QCOMPARE(seen.Shortcut, QStringLiteral("Ctrl+C"));
+            QVERIFY(seen.ShortcutShown);
+            QCOMPARE(seen.Family, QStringLiteral("IPAexGothic"));
+            QCOMPARE(seen.ActiveWhenOpened, fromKeyboard);
+            if (fromKeyboard)
+                QVERIFY(Label(form, "Label1")->geometry().translated(form.geometry().topLeft()).contains(seen.At));
+            QCOMPARE(QGuiApplication::clipboard()->text(), fortune);
+        };
+        viaMenu([&] {
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 50), form.mapToGlobal(QPoint(200, 50)));
+            QCoreApplication::sendEvent(Label(form, "Label1"), &rightClick); // passes on to the window
+        }, false);
+        viaMenu([&] { QTest::keyClick(&form, Qt::Key_F10, Qt::ShiftModifier); }, true);
+        viaMenu([&] {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), form.mapToGlobal(QPoint()));
+            QCoreApplication::sendEvent(&form, &menuKey);
+        }, true);
         for (const char* name : {"Label1", "Label2"})
             QCOMPARE(Label(form, name)->focusPolicy(), Qt::NoFocus);
         QCOMPARE(Label(form, "Label1")->geometry(), QRect(32, 32, 361, 25));
@@ -383,6 +493,19 @@ private Q_SLOTS:
         QCOMPARE(label1->text(QAccessible::Name), ToQString(VerdictText(1)));
         QCOMPARE(form.windowFlags() & Qt::WindowType_Mask, Qt::Window); // still a normal window
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    // Escape closes the window, as in a message box; other keys change nothing.
+    void escapeCloses()
+    {
+        Form1 form([] { return SomeMoment; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClick(&form, Qt::Key_A);
+        QTest::keyClick(&form, Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(form.isVisible());
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
     }
 
     // Asked to maximise (a decoration's button), the window stays as it is.

@@ -1,7 +1,6 @@
 #include "window/qt/Application.h"
 
 #include "window/AppIdentity.h"
-#include "window/qt/JapaneseFont.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,10 +26,6 @@ void ConfigureIdentity()
 
 void ConfigureApplication()
 {
-    // The tooltip and the menu show Japanese too. (The labels choose their
-    // font again whenever they draw, whatever a theme sets later.)
-    QApplication::setFont(JapaneseFont(QApplication::font()));
-
     // XPM, compiled in: reading a PNG file, Qt would first load every image
     // format plugin it has, to ask each whether it knows the file.
     QIcon icon;

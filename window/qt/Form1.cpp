@@ -2,12 +2,14 @@
 
 #include "window/qt/Conversions.h"
 #include "window/qt/FormAccessibility.h"
+#include "window/qt/JapaneseFont.h"
 #include "window/qt/QtColours.h"
 #include "window/qt/WrappedLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -45,6 +47,8 @@ Form1::Form1(Clock clock)
     setTabOrder(label1_, label2_);
     for (QWidget* widget : chain)
         widget->setFocusPolicy(Qt::NoFocus);
+    for (WrappedLabel* label : {label1_, label2_})
+        label->setFont(JapaneseFont(font()));
 
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -67,9 +71,25 @@ bool Form1::Load()
     const Reading reading = ComputeReading(*clock);
     label1_->setText(ToQString(reading.VerdictText));
     label2_->setText(ToQString(reading.AttributeText));
+    FitLabels();
     // Read out when the window appears: the window's description.
     setAccessibleDescription(FortuneText());
     return true;
+}
+
+// One size for both labels: the desktop's, or the largest below it (down to
+// the floor) at which the verdict and the attributes both show whole.
+void Form1::FitLabels()
+{
+    const QFont desktop = font(); // the theme's, as the window inherits it
+    QFont japanese = JapaneseFont(desktop);
+    const int em = form::FittingEm(QFontInfo(desktop).pixelSize(), form::FloorEm(96), [&](int em) {
+        japanese.setPixelSize(em);
+        return label1_->FitsWhole(japanese) && label2_->FitsWhole(japanese);
+    });
+    japanese.setPixelSize(em);
+    label1_->setFont(japanese);
+    label2_->setFont(japanese);
 }
 
 QString Form1::FortuneText() const
@@ -99,29 +119,55 @@ void Form1::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), ResolveColour(form::Form1.BackColour, QApplication::palette()));
 }
 
+// Escape closes, as a message box does; Shift+F10 opens the menu, as the
+// Menu key does (Qt turns that one into a context menu event itself).
 void Form1::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Copy))
+    if (event->matches(QKeySequence::Copy) ||
+        event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Insert))
         CopyFortune();
+    else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10))
+        ShowMenu({}, true);
     else
         QWidget::keyPressEvent(event);
 }
 
 // A maximise button that a window manager or Qt's own Wayland decoration
 // draws all the same does nothing: the state is refused, the size never was.
+// The desktop's font changed (a theme, its settings) while open: the window
+// takes it, and the labels' size is worked out again.
 void Form1::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
+    if (event->type() == QEvent::FontChange && loaded_)
+        FitLabels();
     QWidget::changeEvent(event);
 }
 
-// Made when asked for, so start-up pays nothing for it.
 void Form1::contextMenuEvent(QContextMenuEvent* event)
 {
+    ShowMenu(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
+}
+
+// Made when asked for, so start-up pays nothing for it. From the keyboard it
+// opens at the labels with its item active, so Return copies and a screen
+// reader speaks the item.
+void Form1::ShowMenu(QPoint at, bool fromKeyboard)
+{
     QMenu menu(this);
-    menu.addAction(QStringLiteral("コピー"), this, &Form1::CopyFortune);
-    menu.exec(event->globalPos());
+    menu.setFont(JapaneseFont(font()));
+    QAction* copy = menu.addAction(QStringLiteral("コピー(&C)"), this, &Form1::CopyFortune);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutVisibleInContextMenu(true);
+    if (fromKeyboard) {
+        at = label1_->mapToGlobal(QPoint(0, label1_->height() / 2));
+        // Once the menu is up: made active before, no focus event would reach assistive tools.
+        QMetaObject::invokeMethod(&menu, [&menu, copy] { menu.setActiveAction(copy); }, Qt::QueuedConnection);
+    }
+    menu.exec(at);
 }
 
 } // namespace tamrivex

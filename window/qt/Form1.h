@@ -38,6 +38,8 @@ protected:
 
 private:
     bool Load();
+    void FitLabels();
+    void ShowMenu(QPoint at, bool fromKeyboard);
 
     Clock clock_;
     bool loaded_ = false;

@@ -20,26 +20,47 @@ WrappedLabel::WrappedLabel(const form::LabelDescription& description, QWidget* p
     setFixedSize(size());
 }
 
+namespace {
+
+std::u16string_view Utf16View(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
+}
+
+QString FromUtf16View(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// The shared layout rule for a text in this box and font.
+template <typename Emit>
+bool LayOut(const QString& text, QSize box, const QFont& font, Emit emit)
+{
+    const QFontMetricsF metrics(font);
+    const auto measure = [&](std::u16string_view part) {
+        return metrics.horizontalAdvance(FromUtf16View(part));
+    };
+    return form::LayOutText(Utf16View(text), box.width(), box.height(), EmOf(font), measure, emit);
+}
+
+} // namespace
+
 WrappedLabel::Layout WrappedLabel::VisibleLayout() const
 {
-    const QFont font = JapaneseFont(this->font());
-    const QFontMetricsF metrics(font);
-    const QString content = text();
-    const auto* data = reinterpret_cast<const char16_t*>(content.utf16());
-    const std::u16string_view whole(data, size_t(content.size()));
-    const auto measure = [&](std::u16string_view part) {
-        return metrics.horizontalAdvance(QString::fromUtf16(part.data(), qsizetype(part.size())));
-    };
     Layout layout;
-    layout.Elided = !form::LayOutText(
-        whole, width(), height(), EmOf(font), measure,
-        [&](std::u16string_view line, bool ellipsis, int baseline) {
-            QString drawn = QString::fromUtf16(line.data(), qsizetype(line.size()));
-            if (ellipsis)
-                drawn += QChar(0x2026);
-            layout.Lines.append({drawn, baseline});
-        });
+    layout.Elided = !LayOut(text(), size(), font(),
+                            [&](std::u16string_view line, bool ellipsis, int baseline) {
+                                QString drawn = FromUtf16View(line);
+                                if (ellipsis)
+                                    drawn += QChar(0x2026);
+                                layout.Lines.append({drawn, baseline});
+                            });
     return layout;
+}
+
+bool WrappedLabel::FitsWhole(const QFont& font) const
+{
+    return LayOut(text(), size(), font, [](std::u16string_view, bool, int) {});
 }
 
 QColor WrappedLabel::BackColour() const
@@ -61,7 +82,7 @@ void WrappedLabel::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), BackColour());
     painter.setClipRect(rect()); // a line taller than the box is cut at its edge
     painter.setPen(TextColour());
-    painter.setFont(JapaneseFont(font()));
+    painter.setFont(font());
     for (const DrawnLine& line : VisibleLayout().Lines)
         painter.drawText(QPointF(0, line.Baseline), line.Text);
 }
@@ -71,10 +92,12 @@ bool WrappedLabel::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QLabel::event(event);
-    if (VisibleLayout().Elided)
+    if (VisibleLayout().Elided) {
+        QToolTip::setFont(font()); // the label's own face: a theme's may have no Japanese, or Chinese forms
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
-    else
+    } else {
         QToolTip::hideText();
+    }
     return true;
 }
 

@@ -7,8 +7,8 @@
 
 namespace tamrivex {
 
-// One of the window's labels: a fixed box whose text is set by the shared
-// layout rule and drawn in the colours of the scheme of the moment, resolved
+// One of the window's labels: a fixed box whose text is set in its font (the
+// window chooses it) by the shared layout rule and drawn in the colours of the scheme of the moment, resolved
 // when drawn, whatever a theme has done to widget palettes. text() and what
 // assistive tools read stay whole; where the box shows less, hovering it
 // shows the whole text.
@@ -27,6 +27,8 @@ public:
 
     // The lines as painted, for the current text, font and size.
     Layout VisibleLayout() const;
+    // Whether the whole text would show in this font.
+    bool FitsWhole(const QFont& font) const;
     QColor BackColour() const;
     QColor TextColour() const;
 

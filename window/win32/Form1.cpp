@@ -1,5 +1,7 @@
 #include "window/win32/Form1.h"
 
+#include "window/win32/Accessibility.h"
+
 #include "engine/Clock.h"
 #include "window/Colours.h"
 #include "window/FormDescription.h"
@@ -8,6 +10,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <climits>
 #include <string_view>
 
 namespace tamrivex::win32 {
@@ -26,7 +29,8 @@ struct FormState {
     HWND Tooltip = nullptr; // made the first time the pointer comes over the window
     bool Label1Cut = false; // as last drawn
     bool Label2Cut = false;
-    HFONT Font = nullptr;
+    HFONT Font = nullptr; // the labels', and their tooltips'
+    int Em = 0;           // its em in pixels
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 };
@@ -96,13 +100,38 @@ bool FontExists(HDC dc, const wchar_t* face)
     return found;
 }
 
-// The system's message font at this DPI, in a face that has Japanese glyphs.
-HFONT CreateJapaneseUiFont(UINT dpi)
+LOGFONTW MessageFont(UINT dpi)
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
-    LOGFONTW font = metrics.lfMessageFont;
+    return metrics.lfMessageFont;
+}
+
+// The em of the system's message font at this DPI, in pixels. A negative
+// height is the em itself; a positive one is the cell's, leading included.
+int DesktopEm(UINT dpi)
+{
+    const LOGFONTW message = MessageFont(dpi);
+    if (message.lfHeight < 0)
+        return -message.lfHeight;
+    HFONT font = CreateFontIndirectW(&message);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return int(metrics.tmHeight - metrics.tmInternalLeading);
+}
+
+// The system's message font at this DPI, with this em, in a face that has
+// Japanese glyphs.
+HFONT CreateJapaneseUiFont(UINT dpi, int em)
+{
+    LOGFONTW font = MessageFont(dpi);
+    font.lfHeight = -em;
     font.lfCharSet = SHIFTJIS_CHARSET;
     HDC screen = GetDC(nullptr);
     for (const wchar_t* face : {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic", L"IPAexGothic",
@@ -145,19 +174,62 @@ HBRUSH OnCtlColorStatic(const FormState& state, HDC dc, HWND label)
     return GetSysColorBrush(form::SystemColourIndex(description.BackColour));
 }
 
-// The font's em and the top of its ideographic em box (OpenType's
+// The selected font's em (as it was made: tmHeight less tmInternalLeading
+// can be a pixel off) and the top of its ideographic em box (OpenType's
 // typographic ascender), in pixels.
-form::FontEm EmOf(HDC dc)
+form::FontEm EmOf(HDC dc, int em)
 {
     OUTLINETEXTMETRICW outline{};
     outline.otmSize = sizeof outline;
     if (GetOutlineTextMetricsW(dc, sizeof outline, &outline))
-        return {double(outline.otmTextMetrics.tmHeight - outline.otmTextMetrics.tmInternalLeading),
-                double(outline.otmAscent)};
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const double em = metrics.tmHeight - metrics.tmInternalLeading;
-    return {em, 0.88 * em};
+        return {double(em), double(outline.otmAscent)};
+    return {double(em), 0.88 * em};
+}
+
+std::u16string_view TextOf(HWND label, wchar_t (&buffer)[MaxTextLength + 1])
+{
+    const int length = GetWindowTextW(label, buffer, MaxTextLength + 1);
+    return {reinterpret_cast<const char16_t*>(buffer), size_t(length)};
+}
+
+auto MeasureIn(HDC dc)
+{
+    return [dc](std::u16string_view s) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data()), int(s.size()), &size);
+        return int(size.cx);
+    };
+}
+
+// One font for both labels: the message font's em, or the largest below it
+// (down to the floor) at which the verdict and the attributes show whole.
+// The tooltip takes the new font before the old one goes.
+void FitFont(FormState& state)
+{
+    wchar_t verdict[MaxTextLength + 1], attribute[MaxTextLength + 1];
+    const std::u16string_view texts[] = {TextOf(state.Label1, verdict), TextOf(state.Label2, attribute)};
+    const RECT boxes[] = {ScaledRect(form::Label1.Bounds, state.Dpi), ScaledRect(form::Label2.Bounds, state.Dpi)};
+    HDC screen = GetDC(nullptr);
+    const int em = form::FittingEm(DesktopEm(state.Dpi), form::FloorEm(int(state.Dpi)), [&](int em) {
+        HFONT font = CreateJapaneseUiFont(state.Dpi, em);
+        HGDIOBJ old = SelectObject(screen, font);
+        bool fits = true;
+        for (int i = 0; i < 2 && fits; ++i)
+            fits = form::FitsWhole(texts[i], boxes[i].right - boxes[i].left, boxes[i].bottom - boxes[i].top,
+                                   EmOf(screen, em), MeasureIn(screen));
+        SelectObject(screen, old);
+        DeleteObject(font);
+        return fits;
+    });
+    ReleaseDC(nullptr, screen);
+
+    HFONT old = state.Font;
+    state.Font = CreateJapaneseUiFont(state.Dpi, em);
+    state.Em = em;
+    if (state.Tooltip)
+        SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE);
+    if (old)
+        DeleteObject(old);
 }
 
 // Draws a label's text by the shared layout rule, in the colours the window
@@ -170,23 +242,17 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     FillRect(dc, &item.rcItem, brush);
 
     wchar_t text[MaxTextLength + 1];
-    int length = GetWindowTextW(item.hwndItem, text, MaxTextLength + 1);
+    const std::u16string_view content = TextOf(item.hwndItem, text);
 
     FormState& state = *State(form);
     HGDIOBJ oldFont = SelectObject(dc, state.Font);
     const int width = item.rcItem.right - item.rcItem.left;
     const int height = item.rcItem.bottom - item.rcItem.top;
-    auto measure = [dc](std::u16string_view s) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data()), int(s.size()), &size);
-        return int(size.cx);
-    };
-    std::u16string_view content(reinterpret_cast<const char16_t*>(text), size_t(length));
 
     SetBkMode(dc, TRANSPARENT);
     const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
     const bool whole = form::LayOutText(
-        content, width, height, EmOf(dc), measure,
+        content, width, height, EmOf(dc, state.Em), MeasureIn(dc),
         [&](std::u16string_view line, bool ellipsis, int baseline) {
             wchar_t drawn[MaxTextLength + 2];
             const size_t count = line.size();
@@ -202,15 +268,32 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     SelectObject(dc, oldFont);
 }
 
-// The fortune as the clipboard takes it: the verdict, a line break, the
-// attribute text.
+// The fortune as the clipboard and assistive tools take it: the verdict, a
+// line break, the attribute text.
+struct Fortune {
+    wchar_t Text[2 * MaxTextLength + 3];
+    int Length;
+    explicit Fortune(const FormState& state)
+    {
+        Length = GetWindowTextW(state.Label1, Text, MaxTextLength + 1);
+        Text[Length++] = L'\r';
+        Text[Length++] = L'\n';
+        Length += GetWindowTextW(state.Label2, Text + Length, MaxTextLength + 1);
+    }
+};
+
+const wchar_t* DescribeForm(HWND form)
+{
+    static Fortune described(*State(form));
+    described = Fortune(*State(form));
+    return described.Text;
+}
+
 void CopyFortune(HWND form, const FormState& state)
 {
-    wchar_t fortune[2 * MaxTextLength + 3];
-    int length = GetWindowTextW(state.Label1, fortune, MaxTextLength + 1);
-    fortune[length++] = L'\r';
-    fortune[length++] = L'\n';
-    length += GetWindowTextW(state.Label2, fortune + length, MaxTextLength + 1);
+    const Fortune whole(state);
+    const wchar_t* fortune = whole.Text;
+    const int length = whole.Length;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(length + 1) * sizeof(wchar_t));
     if (!memory)
         return;
@@ -229,17 +312,22 @@ void CopyFortune(HWND form, const FormState& state)
         GlobalFree(memory);
 }
 
-// One item, made when asked for.
+// One item, made when asked for. From the keyboard (Shift+F10, the Menu
+// key) it opens at the labels with its item selected, so Return copies.
 void ShowContextMenu(HWND form, const FormState& state, LPARAM at)
 {
     POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    if (at == -1) { // from the keyboard: the window's corner
-        point = {0, 0};
-        ClientToScreen(form, &point);
+    const bool fromKeyboard = at == -1;
+    if (fromKeyboard) {
+        RECT label1;
+        GetWindowRect(state.Label1, &label1);
+        point = {label1.left, (label1.top + label1.bottom) / 2};
+        // The menu's own loop takes this Down as its first key: the first item.
+        PostMessageW(form, WM_KEYDOWN, VK_DOWN, 0);
     }
     HMENU menu = CreatePopupMenu();
     constexpr UINT CopyCommand = 1;
-    AppendMenuW(menu, MF_STRING, CopyCommand, L"コピー");
+    AppendMenuW(menu, MF_STRING, CopyCommand, L"コピー(&C)\tCtrl+C");
     if (TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, form, nullptr) ==
         CopyCommand)
         CopyFortune(form, state);
@@ -260,6 +348,8 @@ void CreateTooltip(HWND form, FormState& state)
         return;
     SendMessageW(state.Tooltip, TTM_SETMAXTIPWIDTH, 0, Scale(form::Label1.Bounds.Width, state.Dpi));
     SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE); // the labels' Japanese face
+    // Up for as long as the pointer rests: a long text takes a while to read.
+    SendMessageW(state.Tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
     for (HWND label : {state.Label1, state.Label2}) {
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE; // what every comctl32 version takes, not only 6
@@ -297,11 +387,21 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         if (reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOW)
             OnTooltipText(*state, *reinterpret_cast<NMTTDISPINFOW*>(lParam));
         return 0;
-    case WM_KEYDOWN:
-        if (wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
+    case WM_KEYDOWN: {
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        if (control && (wParam == 'C' || wParam == VK_INSERT)) {
             CopyFortune(form, *state);
             return 0;
         }
+        if (wParam == VK_ESCAPE && !control && GetKeyState(VK_SHIFT) >= 0) { // as a message box does
+            SendMessageW(form, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
+    }
+    case WM_GETOBJECT:
+        if (const LRESULT answer = AnswerGetObject(form, wParam, lParam, DescribeForm))
+            return answer;
         break;
     case WM_CONTEXTMENU:
         ShowContextMenu(form, *state, lParam);
@@ -315,11 +415,17 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         // Every colour is looked up when drawn: drawing again follows the scheme.
         RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return 0;
+    case WM_SETTINGCHANGE:
+        // The message font changed: the labels' size is worked out again.
+        if (wParam == SPI_SETNONCLIENTMETRICS) {
+            FitFont(*state);
+            RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+        break;
     case WM_DPICHANGED: {
         state->Dpi = HIWORD(wParam);
-        DeleteObject(state->Font);
-        state->Font = CreateJapaneseUiFont(state->Dpi);
         PlaceLabels(*state);
+        FitFont(*state);
         if (state->Tooltip) { // its tools' areas are those of the old DPI: made anew when next needed
             DestroyWindow(state->Tooltip);
             state->Tooltip = nullptr;
@@ -378,12 +484,12 @@ HWND CreateForm1(HINSTANCE instance)
     auto* state = new FormState;
     SetWindowLongPtrW(form, GWLP_USERDATA, LONG_PTR(state));
     state->Dpi = GetDpiForWindow(form);
-    state->Font = CreateJapaneseUiFont(state->Dpi);
     // Label2 is the window's first child, Label1 its second.
     static_assert(form::ChildOrder[0] == &form::Label2 && form::ChildOrder[1] == &form::Label1);
     state->Label2 = CreateLabel(form, form::Label2, Label2Id, instance);
     state->Label1 = CreateLabel(form, form::Label1, Label1Id, instance);
     PlaceLabels(*state);
+    FitFont(*state);
 
     // The client area goes at its place; the frame is added around it.
     RECT frame = ScaledRect(form::Form1.ClientArea, state->Dpi);
@@ -402,6 +508,7 @@ bool Load(HWND form1)
     const Reading reading = ComputeReading(*clock);
     SetWindowTextW(state->Label1, WideText(reading.VerdictText).Text);
     SetWindowTextW(state->Label2, WideText(reading.AttributeText).Text);
+    FitFont(*state);
     return true;
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+namespace tamrivex::win32 {
+
+// The answer to WM_GETOBJECT: for the window's client area, the standard
+// object, except that it is a dialog named by the title and described by the
+// fortune (description made when asked for), so that a screen reader reads
+// the fortune out when the window appears, as it does a dialog's text. All
+// else, the two static texts as children included, is the standard object's.
+// Returns 0 for every other object: DefWindowProc answers those.
+LRESULT AnswerGetObject(HWND form, WPARAM wParam, LPARAM lParam, const wchar_t* (*describe)(HWND));
+
+} // namespace tamrivex::win32
