@@ -9,7 +9,7 @@ packages="
     qt6-base-dev qt6-wayland libgl-dev libx11-dev strace
     fonts-ipaexfont-gothic fonts-noto-cjk
     xvfb x11-utils xdotool xclip imagemagick faketime openbox qt6ct
-    dbus at-spi2-core python3-pyatspi
+    dbus at-spi2-core python3-pyatspi orca
     g++-mingw-w64-x86-64 wine wine64 icoutils
     desktop-file-utils appstream dpkg-dev file lintian man-db groff-base
 "

@@ -54,8 +54,12 @@ for page in usr/share/man/man1/tamrivex.1.gz usr/share/man/ja/man1/tamrivex.1.gz
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page: $warnings"
 done
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l usr/share/man/ja/man1/tamrivex.1.gz | grep -q 'ありません' ||
-    fail "the Japanese manual page does not render its text"
+japanese=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l usr/share/man/ja/man1/tamrivex.1.gz)
+echo "$japanese" | grep -q 'ありません' || fail "the Japanese manual page does not render its text"
+# Japanese has no spaces between words: none may follow its punctuation, nor
+# stand between two kana or kanji.
+stray=$(echo "$japanese" | perl -CS -ne 'print "$.: $_" if /[\p{Han}\p{Hiragana}\p{Katakana}、。）」] +[\p{Han}\p{Hiragana}\p{Katakana}「（]/')
+[ -z "$stray" ] || fail "stray spaces in the Japanese manual page: $stray"
 grep -q "^Icon=$id\$" "usr/share/applications/$id.desktop" || fail "Icon is not $id"
 grep -q '^Name=Tamrivex$' "usr/share/applications/$id.desktop" || fail "Name is not Tamrivex"
 grep -q '^Comment\[ja\]=' "usr/share/applications/$id.desktop" || fail "no Japanese comment"

@@ -125,6 +125,18 @@ menu_copy() {
     sleep 0.3
 }
 
+# expect_whole SHOT X Y WIDTH HEIGHT EM CHARACTERS NAME: the label in that box
+# of the screenshot shows its whole text of CHARACTERS characters, read off
+# the pixels in cells of EM, in lines apart, ending in "。" and not in "…".
+expect_whole() {
+    read -r _lines _characters _last <<READ
+$(/usr/bin/python3 "$(dirname "$0")/../tools/read-label.py" "$1" "$2" "$3" "$4" "$5" "$6")
+READ
+    [ "$_characters" = "$7" ] && [ "$_last" = stop ] ||
+        fail "$8: read $_lines lines, $_characters characters, the last one $_last; want $7 ending in 。"
+    echo "$8: $_lines lines, $_characters characters, whole"
+}
+
 # For `env` before strace: LeakSanitizer cannot run under ptrace, so in a
 # sanitizer build the traced runs leave leak checking to the other tests.
 UNDER_STRACE="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -7,7 +7,6 @@
 set -eu
 program=$1 X11_HELPER=$2 out=$3
 . "$(dirname "$0")/lib.sh"
-reader="$(dirname "$0")/../tools/read-label.py"
 
 work=$(mktemp -d)
 mkdir -p "$out" "$work/qt6ct"
@@ -16,25 +15,13 @@ start_xvfb
 make_runtime_dir
 export XDG_CONFIG_HOME="$work" TZ=UTC
 
-# expect_whole SHOT X Y WIDTH HEIGHT EM CHARACTERS NAME
-expect_whole() {
-    read -r lines characters last <<READ
-$(/usr/bin/python3 "$reader" "$1" "$2" "$3" "$4" "$5" "$6")
-READ
-    [ "$characters" = "$7" ] && [ "$last" = stop ] ||
-        fail "$8: read $lines lines, $characters characters, last one $last; want $7 ending in 。"
-    echo "$8: $lines lines, $characters characters, whole"
-}
-
 # The reader must see a cut text for what it is: "…" drawn where "。" would be.
 control="$work/control.png"
 convert -size 361x25 xc:white -fill black -font "$(fc-match -f '%{file}' IPAexGothic)" -pointsize 10 \
     -draw "text 0,9 'ぎりぎりの吉　始め凶にして後吉。時間的には遅く最低ラインで望みが叶いま'" \
     -draw "text 0,21 'す。ただし、「もたつき」の意味があるので、急ぐような場合は凶で…'" "$control"
-read -r _ _ last <<READ
-$(/usr/bin/python3 "$reader" "$control" 0 0 361 25 10)
-READ
-[ "$last" = other ] || fail "the reader takes a \"…\" for the end of the text"
+! (expect_whole "$control" 0 0 361 25 10 68 control >/dev/null 2>&1) ||
+    fail "the reader takes a \"…\" for the end of the text"
 
 # Verdict, its length, the attribute's length and the em that fits both, by moment.
 readings="2007-02-09 10:00:00|4|68|34|10

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Tamrivex.exe under Wine in a private X server: where the window sits, what
-# it draws under the default scheme, a dark scheme and at 144 DPI, and how it
-# ends. Uses the Wine prefix in WINEPREFIX (made once per run by the test
-# command) and changes its registry only for the length of a case.
-# Usage: wine-window.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR
+# it draws under the default scheme, a dark scheme and at 120 and 144 DPI,
+# the whole fortune at message fonts of 12, 14 and 16 px (one changed while
+# open), what a screen reader gets over MSAA, the keyboard, and how it ends.
+# Uses the Wine prefix in WINEPREFIX (made once per run by the test command)
+# and changes its settings only for the length of a case.
+# Usage: wine-window.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE
 set -eu
-exe=$1 X11_HELPER=$2 out=$3
+exe=$1 X11_HELPER=$2 out=$3 helper=$4
 . "$(dirname "$0")/lib.sh"
 : "${WINEPREFIX:?set WINEPREFIX to a prefix made with wineboot}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -17,6 +19,7 @@ wineserver -k 2>/dev/null || true
 wineserver -w
 trap 'reset_registry; wineserver -k; stop_x' EXIT
 start_xvfb
+message_font=$(wine "$helper" message-font | tr -d '\r')
 
 colours='HKCU\Control Panel\Colors'
 desktop='HKCU\Control Panel\Desktop'
@@ -24,6 +27,7 @@ reset_registry() {
     wine reg delete "$colours" /v Window /f >/dev/null 2>&1 || true
     wine reg delete "$colours" /v WindowText /f >/dev/null 2>&1 || true
     wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
+    [ -z "${message_font:-}" ] || wine "$helper" message-font "$message_font" >/dev/null
 }
 
 # run_case NAME WINDOW-COLOUR X Y WIDTH HEIGHT SCALE(percent) [MOMENT]
@@ -92,38 +96,114 @@ wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
 # Twips scale exactly: 145.5 × 1.5 and 419 × 1.5 round up.
 run_case 144dpi "#FFFFFF" 218 300 629 204 150
 
-# Verdict 4 (cut) and attribute 1 (whole), at 96 DPI: the verdict in two
-# bands of ink; a tooltip with the whole text over the cut label only; the
-# fortune copied by Ctrl+C and by the menu (Wine gives X the text with LF).
+# Verdict 4 and attribute 1 at 96 DPI: the whole verdict in two lines; no
+# tooltip over a text shown whole; the fortune copied by Ctrl+C, Ctrl+Insert,
+# the menu, and from the keyboard with Shift+F10 or the Menu key and Return
+# (Wine gives X the text with LF); over MSAA a dialog named Orvenza
+# described by the fortune.
 readable() {
-    rows=$(ink_rows "$shot" "$l1x" "$l1y" "$l1w" "$l1h")
-    [ "$(bands_in "$rows")" = 2 ] || fail "Label1's ink rows $rows: want two bands"
+    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 10 68 "verdict 4"
     below() { convert "$1" -crop "420x80+$l1x+$(( $2 + 14 ))" +repage -depth 8 rgb:- | md5sum; }
     hover() { # hover X Y FILE: the pointer resting there, then a screenshot
         xdotool mousemove 600 700 && sleep 0.5 && xdotool mousemove "$1" "$2" && sleep 0.2 &&
             xdotool mousemove "$(( $1 + 2 ))" "$(( $2 + 1 ))" && sleep 1.5 && import -window root "$3"
     }
-    hover 300 $(( l1y + 8 )) "$out/wine-tooltip-label1.png"
-    [ "$(below "$out/wine-tooltip-label1.png" $(( l1y + 8 )))" != "$(below "$shot" $(( l1y + 8 )))" ] ||
-        fail "no tooltip over the cut verdict"
-    hover 300 $(( l2y + 8 )) "$out/wine-tooltip-label2.png"
-    [ "$(below "$out/wine-tooltip-label2.png" $(( l2y + 8 )))" = "$(below "$shot" $(( l2y + 8 )))" ] ||
-        fail "a tooltip over an attribute text shown whole"
+    for label in 1 2; do
+        [ $label = 1 ] && y=$(( l1y + 8 )) || y=$(( l2y + 8 ))
+        hover 300 $y "$out/wine-tooltip-label$label.png"
+        [ "$(below "$out/wine-tooltip-label$label.png" $y)" = "$(below "$shot" $y)" ] ||
+            fail "a tooltip over Label$label, whose text shows whole"
+    done
     xdotool mousemove 600 700
-    printf 'none' | xclip -selection clipboard
-    xdotool windowfocus --sync "$wid" key ctrl+c
-    sleep 0.5
-    fortune=$(clipboard)
-    case $fortune in "ぎりぎりの吉　始め凶"*"急ぐような場合は凶です。
-数字は１、６。"*"場所は平地。") ;; *) fail "Ctrl+C copied: $fortune" ;; esac
+
+    want="ぎりぎりの吉　始め凶にして後吉。時間的には遅く最低ラインで望みが叶います。ただし、「もたつき」の意味があるので、急ぐような場合は凶です。
+数字は１、６。人物は目上の人。方角は東。身体は頭、肝臓。場所は平地。"
+    copied_by() { # NAME KEY...
+        name=$1
+        shift
+        printf 'none' | xclip -selection clipboard
+        xdotool windowfocus --sync "$wid"
+        for key in "$@"; do
+            xdotool key "$key"
+            sleep 0.5
+        done
+        for _ in $(seq 30); do
+            [ "$(clipboard)" = "$want" ] && { echo "$name: copied"; return 0; }
+            sleep 0.1
+        done
+        fail "$name: the clipboard holds $(clipboard)"
+    }
+    copied_by Ctrl+C ctrl+c
+    copied_by Ctrl+Insert ctrl+Insert
+    copied_by "Shift+F10, Return" shift+F10 Return
+    copied_by "Menu, Return" Menu Return
     printf 'none' | xclip -selection clipboard
     menu_copy 300 $(( l2y + 20 ))
-    [ "$(clipboard)" = "$fortune" ] || fail "the menu copied: $(clipboard)"
-    echo "two lines of verdict, a tooltip where cut, copied: $(echo "$fortune" | tr '\n' '|')"
+    [ "$(clipboard)" = "$want" ] || fail "the menu copied: $(clipboard)"
+    echo "the menu: copied"
+
+    msaa=$(wine "$helper" msaa | tr -d '\r')
+    [ "$msaa" = "18|Orvenza|$want
+2 children" ] || fail "over MSAA: $msaa"
+    echo "over MSAA: a dialog (role 18) named Orvenza, described by the fortune, with its two texts"
 }
 export TZ=UTC
 reset_registry
+wine "$helper" message-font 12 >/dev/null
 AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 100 "2007-02-09 10:00:00"
+
+# Escape closes the window and ends the program with status 0.
+FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-09 10:00:00" wine "$exe" &
+pid=$!
+wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
+xdotool windowfocus --sync "$wid" key Escape
+for _ in $(seq 100); do
+    ps -o stat= -p "$pid" | grep -qv Z || break
+    sleep 0.1
+done
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "after Escape: exit status $status"
+echo "Escape: closed, exit status 0"
+
+# The whole fortune at the message fonts of Windows' text sizes, read off the
+# pixels: verdicts 4, 7 and 1 take 10, 11 and 12 px.
+for font in 12 14 16; do
+    wine "$helper" message-font "$font" >/dev/null
+    for reading in "2007-02-09 10:00:00|4|68|34|10" "2000-01-01 00:30:00|7|64|39|11" \
+        "2007-02-05 14:20:00|1|55|39|12"; do
+        IFS='|' read -r moment verdict length1 length2 em <<READING
+$reading
+READING
+        check_whole() {
+            expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" "$em" "$length1" "$font px, verdict $verdict"
+            expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$em" "$length2" "$font px, its attributes"
+        }
+        AFTER_SHOT=check_whole run_case "font$font-verdict$verdict" "#FFFFFF" 145 200 419 136 100 "$moment"
+    done
+done
+
+# Changed while open from 12 to 16 px (the window gets WM_SETTINGCHANGE and
+# fits its font again): verdict 1 stays whole at 12 px. (Wine keeps system
+# parameters per process once read, so a change that would alter the size,
+# to 9 px say, does not reach a running program here.)
+changed_while_open() {
+    wine "$helper" message-font 16 >/dev/null
+    sleep 1
+    import -window root "$shot"
+    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 12 55 "changed to 16 px, verdict 1"
+    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 12 39 "changed to 16 px, its attributes"
+}
+wine "$helper" message-font 12 >/dev/null
+AFTER_SHOT=changed_while_open run_case "font-changed" "#FFFFFF" 145 200 419 136 100 "2007-02-05 14:20:00"
+reset_registry
+
+# At 120 DPI (boxes 451 x 31 and 451 x 61, a floor of 13 px) verdict 4 takes
+# 13 px: two lines, one em apart, whole.
+wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f >/dev/null
+at_120dpi() { expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 13 68 "120 DPI, verdict 4"; }
+AFTER_SHOT=at_120dpi run_case 120dpi "#FFFFFF" 181 250 524 170 125 "2007-02-09 10:00:00"
+reset_registry
 
 # Moments the C library's breakdown cannot give: the reading is that of a
 # day with the same stem in 2007, at the same hour.

@@ -4,6 +4,9 @@
 
 namespace tamrivex::win32 {
 
+// Interface ids by __uuidof: MinGW's import library for oleacc exports
+// IID_IAccessible as a code thunk, not the GUID's bytes.
+
 namespace {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -30,7 +33,7 @@ public:
     {
         if (!out)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -159,11 +162,11 @@ LRESULT AnswerGetObject(HWND form, WPARAM wParam, LPARAM lParam, const wchar_t* 
     if (LONG(lParam) != OBJID_CLIENT)
         return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(form, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(CreateStdAccessibleObject(form, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&standard))))
         return 0;
     auto* client = new DialogClient(form, standard, describe);
-    const LRESULT answer = LresultFromObject(IID_IAccessible, wParam, client);
+    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, client);
     client->Release(); // LresultFromObject holds its own reference
     return answer;
 }

@@ -1,3 +1,4 @@
+#include "window/AppIdentity.h"
 #include "window/win32/Form1.h"
 
 #include <cstdio>
@@ -9,9 +10,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     if (!form1)
         return 1;
     if (!tamrivex::win32::Load(form1)) {
-        std::fputs("Tamrivex: Windows gives no local date and time to read the fortune from. "
-                   "Check the clock and the time zone in Settings.\n",
-                   stderr);
+        // Started from Explorer, a program has no standard error to read: a
+        // message box says it too.
+        constexpr char NoReading[] = "Windows gives no local date and time to read the fortune from. "
+                                     "Check the clock and the time zone in Settings.";
+        std::fprintf(stderr, "%s: %s\n", tamrivex::ApplicationName, NoReading);
+        MessageBoxA(nullptr, NoReading, tamrivex::ApplicationName, MB_OK | MB_ICONERROR);
         return 1;
     }
     ShowWindow(form1, showCommand);

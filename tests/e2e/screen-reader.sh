@@ -1,0 +1,56 @@
+#!/bin/sh
+# The real program with Orca, the screen reader of Linux desktops, on a
+# private session bus under openbox, read from Orca's own log of what it
+# speaks: the dialog's name and the whole fortune when the window appears,
+# and the menu's item when Shift+F10 opens the menu.
+# Usage: screen-reader.sh PROGRAM X11-HELPER
+set -eu
+program=$1 X11_HELPER=$2
+. "$(dirname "$0")/lib.sh"
+
+if [ -z "${TAMRIVEX_IN_SESSION:-}" ]; then
+    work=$(mktemp -d)
+    trap 'stop_x; rm -rf "${XDG_RUNTIME_DIR:-}"' EXIT
+    start_xvfb
+    start_openbox
+    make_runtime_dir
+    # A bus of its own, so the AT-SPI bus and Orca live for this run only.
+    TAMRIVEX_IN_SESSION=1 TAMRIVEX_WORK=$work dbus-run-session -- sh "$0" "$@" 2>"$work/bus.log" ||
+        { cat "$work/bus.log" >&2; exit 1; }
+    exit 0
+fi
+
+work=$TAMRIVEX_WORK
+spoken="$work/orca.out"
+# Orca's log goes to a terminal (script(1) gives it one), which Python
+# writes line by line; to a file it would sit in a buffer until Orca ends.
+HOME=$work script -qfec "orca --replace -u '$work/orca' --debug-file=/dev/stdout" "$spoken" \
+    >/dev/null 2>&1 </dev/null &
+orca=$!
+# saying_within SECONDS PATTERN: Orca's log has spoken PATTERN (a grep
+# pattern within the spoken text) by then.
+saying_within() {
+    for _ in $(seq $(( $1 * 10 ))); do
+        grep "SPEECH OUTPUT: '.*$2" "$spoken" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+saying_within 30 "Screen reader on." || fail "Orca did not start"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    faketime "2007-02-05 14:20:00" "$program" &
+pid=$!
+wid=$(wait_for_window Orvenza) || fail "no window"
+saying_within 20 "Orvenza dialog 大吉　希望は成就します。" ||
+    fail "Orca did not read the name and the fortune out when the window appeared"
+echo "on appearance Orca speaks: Orvenza dialog, then the fortune"
+
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+xdotool key shift+F10
+saying_within 20 "コピー(C)" || fail "Orca did not speak the menu's item when Shift+F10 opened the menu"
+echo "Shift+F10: Orca speaks コピー(C)"
+xdotool key Escape
+kill "$pid" 2>/dev/null || true
+pkill -P "$orca" 2>/dev/null || true
+kill "$orca" 2>/dev/null || true
