@@ -28,8 +28,16 @@ expect() {
 
 expect "no DISPLAY" 'no display reachable (DISPLAY=not set)' DISPLAY=
 expect "dead display" 'no display reachable (DISPLAY=:97)' DISPLAY=:97
-expect "unknown plugin" 'no platform plugin "bogus"' DISPLAY=:97 QT_QPA_PLATFORM=bogus
 # A plugin that is there but cannot reach its server: Qt's reason is passed on.
 expect "no Wayland compositor" 'plugin "wayland" (QT_QPA_PLATFORM=wayland) failed to start' \
     DISPLAY=:97 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-none
 grep -q 'Qt says: Failed to create wl_display' stderr || fail "Qt's reason not passed on"
+
+# Platforms with no desktop window a user could see and close are refused
+# before Qt starts (vnc would listen on a TCP port; linuxfb would abort).
+for platform in bogus offscreen minimal vnc linuxfb vkkhrdisplay eglfs "offscreen;xcb" "xcb;minimal:enable_fonts"; do
+    name=${platform%%:*}
+    case $name in xcb\;*) name=${name#xcb;} ;; *) name=${name%%;*} ;; esac
+    expect "QT_QPA_PLATFORM=$platform" "on the \"$name\" platform (QT_QPA_PLATFORM=$platform): it needs a desktop session" \
+        DISPLAY=:97 QT_QPA_PLATFORM="$platform"
+done

@@ -56,9 +56,13 @@ echo "\$*" >>"$work/launched"
 exit 1
 SCRIPT
 chmod +x "$work/bin/dbus-launch"
-SHOT="$out/promise.png" start_and_shoot env -u DBUS_SESSION_BUS_ADDRESS PATH="$work/bin:$PATH" "$program"
-close_and_check
-[ ! -e "$work/launched" ] || fail "dbus-launch was run: $(cat "$work/launched")"
+# Nor where the address is set but empty, which libdbus takes for unset.
+for unset in "-u DBUS_SESSION_BUS_ADDRESS" "DBUS_SESSION_BUS_ADDRESS="; do
+    # shellcheck disable=SC2086
+    SHOT="$out/promise.png" start_and_shoot env $unset PATH="$work/bin:$PATH" "$program"
+    close_and_check
+    [ ! -e "$work/launched" ] || fail "$unset: dbus-launch was run: $(cat "$work/launched")"
+done
 # The recorder works: where a bus address asks for autolaunch, it is run.
 SHOT="$out/promise.png" start_and_shoot env DBUS_SESSION_BUS_ADDRESS=autolaunch: \
     PATH="$work/bin:$PATH" "$program"
@@ -107,3 +111,11 @@ SHOT="$out/promise.png" start_and_shoot "$program" 2>"$work/stderr"
 close_and_check
 [ ! -s "$work/stderr" ] || fail "with Japanese fonts, still a message: $(cat "$work/stderr")"
 echo "no Japanese font: $said"
+
+# Standard error closed: the same line must not land in the X connection,
+# which would take the freed descriptor; the window opens and closes as usual.
+SHOT="$out/promise-stderr-closed.png" start_and_shoot sh -c 'exec 2>&-; exec env "$@"' sh \
+    FONTCONFIG_FILE="$work/fonts.conf" "$program"
+[ -n "$WID" ] || fail "standard error closed: no window"
+close_and_check
+echo "standard error closed: window opened and closed, status 0"

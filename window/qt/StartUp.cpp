@@ -8,12 +8,15 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +88,34 @@ std::string DBusEscaped(const std::string& path)
 
 } // namespace
 
+void OpenStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", O_RDWR); // the lowest free descriptor: this one
+}
+
+void RefusePlatformsWithoutADesktop()
+{
+    const char* requested = std::getenv("QT_QPA_PLATFORM");
+    if (!requested || !*requested)
+        return; // Qt's own choice: xcb, or Wayland in a Wayland session
+    // Qt tries each platform of a ";" list in turn; options follow a ":".
+    std::string_view rest(requested);
+    while (!rest.empty()) {
+        const std::string_view entry = rest.substr(0, rest.find(';'));
+        rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+        const std::string_view name = entry.substr(0, entry.find(':'));
+        if (name == "xcb" || name.substr(0, 7) == "wayland")
+            continue;
+        std::fprintf(stderr,
+                     "%s: cannot show its window on the \"%.*s\" platform (QT_QPA_PLATFORM=%s): "
+                     "it needs a desktop session, X11 or Wayland. Unset QT_QPA_PLATFORM.\n",
+                     ApplicationName, int(name.size()), name.data(), requested);
+        std::exit(EXIT_FAILURE);
+    }
+}
+
 QuietStart::QuietStart()
 {
     // No session bus named: use the user's bus where the system keeps one,
@@ -93,7 +124,9 @@ QuietStart::QuietStart()
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     const bool usableRuntimeDir = IsUsableRuntimeFolder(runtimeDir);
     const bool hideRuntimeDir = QtWouldWriteTo(runtimeDir);
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+    // (Set but empty, libdbus takes it for unset, and would launch a bus.)
+    const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!named || !*named) {
         const std::string bus = usableRuntimeDir ? std::string(runtimeDir) + "/bus" : std::string();
         setenv("DBUS_SESSION_BUS_ADDRESS",
                IsSocket(bus) ? ("unix:path=" + DBusEscaped(bus)).c_str() : "disabled:", 1);

@@ -9,6 +9,17 @@
 
 namespace tamrivex {
 
+// File descriptors 0, 1 and 2 open (on /dev/null where they were closed), so
+// that nothing the program or Qt writes to standard error ends up in the
+// next file it opens, such as its connection to the X server.
+void OpenStandardStreams();
+
+// Where QT_QPA_PLATFORM asks for a platform that gives the user no desktop
+// window to see and close (offscreen, minimal, vnc, linuxfb …), one line
+// naming it and exit status 1, before Qt opens anything. xcb and Wayland
+// (with its variants) are what the program runs on.
+void RefusePlatformsWithoutADesktop();
+
 // Qt is given only the program's name: its own options (-platform,
 // -stylesheet, -reverse, -display …) would change what the program does.
 struct NoCommandLine {

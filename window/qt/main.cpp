@@ -11,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    tamrivex::OpenStandardStreams();
+    tamrivex::RefusePlatformsWithoutADesktop();
     tamrivex::NoCommandLine qtArguments(argc > 0 ? argv[0] : nullptr);
     tamrivex::ConfigureIdentity();
     tamrivex::QuietStart quietStart;

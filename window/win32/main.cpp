@@ -14,7 +14,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         // message box says it too.
         constexpr char NoReading[] = "Windows gives no local date and time to read the fortune from. "
                                      "Check the clock and the time zone in Settings.";
-        std::fprintf(stderr, "%s: %s\n", tamrivex::ApplicationName, NoReading);
+        // (fputs: MinGW's fprintf is a whole printf of its own, 24 KiB of it.)
+        std::fputs(tamrivex::ApplicationName, stderr);
+        std::fputs(": ", stderr);
+        std::fputs(NoReading, stderr);
+        std::fputs("\n", stderr);
         MessageBoxA(nullptr, NoReading, tamrivex::ApplicationName, MB_OK | MB_ICONERROR);
         return 1;
     }
