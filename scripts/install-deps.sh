@@ -11,7 +11,7 @@ packages="
     xvfb x11-utils xdotool xclip imagemagick faketime openbox qt6ct
     dbus at-spi2-core python3-pyatspi orca
     g++-mingw-w64-x86-64 wine wine64 icoutils
-    desktop-file-utils appstream dpkg-dev file lintian man-db groff-base
+    desktop-file-utils appstream dpkg-dev file lintian devscripts man-db groff-base
 "
 
 missing=""

@@ -1,17 +1,18 @@
 #!/bin/sh
-# Builds the Debian package, installs it with apt into this system, runs the
-# installed program in a private X server, and removes the package again.
-# Needs root; skipped (status 77) otherwise.
+# Builds the Debian package and checks it as a distribution would: lintian,
+# pedantic, with no error, warning or hardening tag; hardening-check on its
+# binary; its dependencies resolvable by apt (simulated). Then dpkg installs
+# it into a throwaway root, the program runs from there in a private X
+# server, and dpkg removes it again. The host's own packages are untouched,
+# whether or not tamrivex is installed on it.
 # Usage: debian-package.sh BUILD-DIR X11-HELPER
 set -eu
 build=$1 X11_HELPER=$2
 . "$(dirname "$0")/lib.sh"
 [ "$(id -u)" = 0 ] || { echo "not root: skipped"; exit 77; }
-dpkg-query -W -f='${Status}' tamrivex 2>/dev/null | grep -q "ok installed" &&
-    fail "tamrivex is installed already; this test would remove it"
 
 work=$(mktemp -d)
-trap 'stop_x; apt-get remove -y -qq tamrivex >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'stop_x; rm -rf "$work"' EXIT
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 deb=$(ls "$work"/tamrivex_1.00_*.deb)
 
@@ -21,18 +22,32 @@ echo "$depends" | grep -q 'libqt6widgets6' || fail "no computed dependency on Qt
 echo "$depends" | grep -q 'fonts-ipaexfont-gothic' || fail "no dependency on the Japanese font"
 [ "$(dpkg-deb -f "$deb" Version)" = "1.00" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 
-# As a distribution's reviewer sees it: not one lintian error or warning.
-verdict=$(lintian --allow-root "$deb" 2>&1 | grep '^[EW]:' || true)
+# As a distribution's reviewer sees it: not one lintian error or warning, and
+# none of its hardening or stripping tags even among the pedantic ones.
+verdict=$(lintian --allow-root -I --pedantic "$deb" 2>&1 |
+    grep '^[EW]:\|hardening-\|unneeded-section\|unstripped' || true)
 [ -z "$verdict" ] || fail "lintian: $verdict"
-echo "lintian: no errors, no warnings"
+echo "lintian: no errors, no warnings, no hardening tags"
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
-[ -x /usr/bin/tamrivex ] || fail "not installed as /usr/bin/tamrivex"
-[ -f /usr/share/applications/org.tamrivex.Tamrivex.desktop ] || fail "no desktop entry"
+apt-get install -s -qq "$deb" >"$work/apt" 2>&1 || fail "apt cannot resolve its dependencies: $(cat "$work/apt")"
+
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+# Its dependencies are the host's, which the throwaway root's database lacks.
+dpkg --root="$root" --force-depends --force-script-chrootless -i "$deb" >"$work/dpkg" 2>&1 ||
+    fail "dpkg: $(cat "$work/dpkg")"
+[ -x "$root/usr/bin/tamrivex" ] || fail "not installed as /usr/bin/tamrivex"
+[ -f "$root/usr/share/applications/org.tamrivex.Tamrivex.desktop" ] || fail "no desktop entry"
+
+# Control flow integrity cannot be had on Debian 12: its C library start-up
+# files carry no IBT/SHSTK marking, so no program there has it (nor /bin/ls).
+checks=$(hardening-check --nocfprotection "$root/usr/bin/tamrivex") || fail "hardening-check: $checks"
+echo "hardening-check: $(echo "$checks" | tail -n +2 | sed 's/^ *//' | paste -sd ';' -)"
 
 start_xvfb
 make_runtime_dir
-/usr/bin/tamrivex &
+"$root/usr/bin/tamrivex" &
 pid=$!
 wid=$(wait_for_window Orvenza) || fail "the installed program shows no window"
 "$X11_HELPER" close "$wid"
@@ -40,6 +55,6 @@ wait_up_to_a_second "$pid"
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 rm -rf "$XDG_RUNTIME_DIR"
 
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tamrivex >/dev/null
-[ ! -e /usr/bin/tamrivex ] || fail "still there after removal"
-echo "installed, ran and removed $(basename "$deb")"
+dpkg --root="$root" --force-script-chrootless -r tamrivex >/dev/null
+[ ! -e "$root/usr/bin/tamrivex" ] || fail "still there after removal"
+echo "installed into a throwaway root, ran and removed $(basename "$deb")"
