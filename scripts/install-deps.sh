@@ -1,18 +1,28 @@
 #!/bin/sh
-# Installs the Debian 12 packages the build, the program and its tests need.
-# Runs apt-get only when something is missing, so repeated runs are quick.
+# Installs the Debian 12 packages that building and running the program need
+# (install-deps.sh run), or those and everything its tests and benchmarks
+# need (install-deps.sh, or install-deps.sh test). Runs apt-get only when
+# something is missing, so repeated runs are quick.
 set -eu
 
-packages="
+run="
     cmake g++ make pkg-config
-    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev
-    qt6-base-dev qt6-wayland libgl-dev libx11-dev strace
-    fonts-ipaexfont-gothic fonts-noto-cjk
+    qt6-base-dev qt6-wayland libgl-dev
+    fonts-ipaexfont-gothic
+"
+test="
+    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace
+    fonts-noto-cjk
     xvfb x11-utils xdotool xclip imagemagick faketime openbox qt6ct
     dbus at-spi2-core python3-pyatspi orca
     g++-mingw-w64-x86-64 wine wine64 icoutils
     desktop-file-utils appstream dpkg-dev file lintian devscripts man-db groff-base
 "
+case ${1:-test} in
+run) packages=$run ;;
+test) packages="$run $test" ;;
+*) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -3,8 +3,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-cmake -S . -B build/app -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIVEX_BENCH=OFF -DBUILD_TESTING=ON
+scripts/install-deps.sh run
+cmake -S . -B build/app -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIVEX_BENCH=OFF -DBUILD_TESTING=OFF
 cmake --build build/app -j "$(nproc)" --target tamrivex
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
