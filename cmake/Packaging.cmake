@@ -7,6 +7,21 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese fortune for the moment it starts
 set(CPACK_PACKAGE_CONTACT "Tamrivex developers <tamrivex@tamrivex.invalid>")
 set(CPACK_STRIP_FILES ON)
 
+# Reproducible packages: dated at the last commit unless SOURCE_DATE_EPOCH says otherwise.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(TAMRIVEX_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+            OUTPUT_VARIABLE TAMRIVEX_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+            ERROR_QUIET)
+    endif()
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME Tamrivex-${TAMRIVEX_VERSION_TEXT}-win64)
