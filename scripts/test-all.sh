@@ -31,6 +31,13 @@ cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
     -DTAMRIVEX_X11_HELPER="$PWD/build/release/tests/x11-helper"
 cmake --build build/windows -j "$jobs"
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
+# The engine's GoogleTest suite, built by MinGW-w64 with the posix thread
+# model that GoogleTest needs (the program itself has the win32 one).
+cmake -S . -B build/windows-gtest -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DTAMRIVEX_MINGW_THREADS=posix -DCMAKE_BUILD_TYPE=Release -DTAMRIVEX_WERROR=ON \
+    -DTAMRIVEX_BENCH=OFF -DBUILD_TESTING=ON -DTAMRIVEX_ALL_TESTS=ON
+cmake --build build/windows-gtest -j "$jobs" --target engine_tests
+ctest --test-dir build/windows-gtest --output-on-failure -R '^engine_tests$'
 
 # A plain build, as the README's package steps make it, needs only a
 # compiler, CMake and Qt 6 Widgets: without GoogleTest, Google Benchmark and

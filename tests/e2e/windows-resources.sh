@@ -40,9 +40,13 @@ strings=$(strings -el "$work/version.bin" | tr '\n' '|')
 want='VS_VERSION_INFO|StringFileInfo|041104B0|ProductName|Tamrivex|InternalName|Tamrivex|OriginalFilename|Tamrivex.exe|FileVersion|1.00|ProductVersion|1.00|VarFileInfo|Translation|'
 [ "$strings" = "$want" ] || fail "version strings: $strings"
 
-# Only system DLLs are imported.
+# Only system DLLs are imported: ADVAPI32 for the stack protector's canary,
+# OLEACC and OLEAUT32 for what screen readers get; no threads' functions.
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
-[ "$imports" = "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL " ] || fail "imports: $imports"
+[ "$imports" = "ADVAPI32.DLL COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLEACC.DLL OLEAUT32.DLL USER32.DLL " ] ||
+    fail "imports: $imports"
+functions=$(x86_64-w64-mingw32-objdump -p "$exe" | grep -o 'SuspendThread\|GetThreadContext\|OpenProcess' || true)
+[ -z "$functions" ] || fail "imports $functions: winpthreads is linked in"
 # Small, as a native program should be: under 100 KiB stripped.
 [ "$(stat -c %s "$exe")" -lt 102400 ] || fail "$(stat -c %s "$exe") bytes"
 echo "resources and imports as expected; $(stat -c %s "$exe") bytes; imports: $imports"

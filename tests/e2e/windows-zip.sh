@@ -1,5 +1,6 @@
 #!/bin/sh
-# The Windows ZIP holds Tamrivex.exe and nothing else.
+# The Windows ZIP holds Tamrivex.exe and its README.txt, in Japanese and
+# English, and nothing else.
 # Usage: windows-zip.sh BUILD-DIR
 set -eu
 build=$1
@@ -10,5 +11,8 @@ trap 'rm -rf "$work"' EXIT
 zip="$work/Tamrivex-1.00-win64.zip"
 [ -f "$zip" ] || fail "no $zip"
 contents=$(cd "$work" && cmake -E tar tf "$zip")
-[ "$contents" = "Tamrivex.exe" ] || fail "the ZIP holds: $contents"
-echo "Tamrivex-1.00-win64.zip: $contents, $(stat -c %s "$zip") bytes"
+[ "$(echo "$contents" | sort | tr '\n' ' ')" = "README.txt Tamrivex.exe " ] || fail "the ZIP holds: $contents"
+(cd "$work" && cmake -E tar xf "$zip" README.txt)
+grep -q '起動: Tamrivex.exe をダブルクリック' "$work/README.txt" && grep -q 'To start it: double-click' "$work/README.txt" &&
+    grep -q '^Copyright 2026 The Tamrivex developers' "$work/README.txt" || fail "README.txt: $(cat "$work/README.txt")"
+echo "Tamrivex-1.00-win64.zip: $(echo "$contents" | tr '\n' ' ')$(stat -c %s "$zip") bytes"
