@@ -7,7 +7,7 @@ set -eu
 
 run="
     cmake g++ make pkg-config
-    qt6-base-dev qt6-wayland libgl-dev
+    qt6-base-dev qt6-wayland libgl-dev libxcb1-dev
     fonts-ipaexfont-gothic
 "
 test="

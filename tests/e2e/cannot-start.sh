@@ -6,7 +6,7 @@ program=$1
 . "$(dirname "$0")/lib.sh"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'stop_x; rm -rf "$work"' EXIT
 cd "$work"
 ulimit -c unlimited 2>/dev/null || true
 
@@ -26,8 +26,17 @@ expect() {
     echo "$name: $(cat stderr)"
 }
 
-expect "no DISPLAY" 'no display reachable (DISPLAY=not set)' DISPLAY=
+expect "no DISPLAY" 'no display is named (DISPLAY is not set)' DISPLAY=
 expect "dead display" 'no display reachable (DISPLAY=:97)' DISPLAY=:97
+# Qt's fatal warnings asked for: the same line, not an abort with nothing said.
+expect "QT_FATAL_WARNINGS" 'no display reachable (DISPLAY=:97)' DISPLAY=:97 QT_FATAL_WARNINGS=1
+# Too few file descriptors to load the plugin: no claim that it is missing,
+# Qt's own lines passed on.
+# (Descriptors a test runner passed on are closed first: 4 is counted from 0.)
+expect "ulimit -n 4" 'the window system could not be started' \
+    sh -c 'for fd in 3 4 5 6 7 8 9; do eval "exec $fd>&-"; done; ulimit -n 4; exec "$0"'
+grep -q 'Qt says: .*Too many open files' stderr || fail "ulimit -n 4: Qt's own lines not passed on"
+! grep -q 'no platform plugin' stderr || fail "ulimit -n 4: claims a plugin is missing"
 # A plugin that is there but cannot reach its server: Qt's reason is passed on.
 expect "no Wayland compositor" 'plugin "wayland" (QT_QPA_PLATFORM=wayland) failed to start' \
     DISPLAY=:97 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-none
@@ -41,3 +50,19 @@ for platform in bogus offscreen minimal vnc linuxfb vkkhrdisplay eglfs "offscree
     expect "QT_QPA_PLATFORM=$platform" "on the \"$name\" platform (QT_QPA_PLATFORM=$platform): it needs a desktop session" \
         DISPLAY=:97 QT_QPA_PLATFORM="$platform"
 done
+
+# A display that is there: one without the screen asked for, one that
+# refuses a client without its cookie.
+start_xvfb
+expect "no such screen" "the display $DISPLAY.7 has no screen 7" DISPLAY="$DISPLAY.7"
+stop_x
+cookie=$(mcookie)
+xauth -f "$work/auth" add :89 . "$cookie" 2>/dev/null
+Xvfb :89 -auth "$work/auth" -nolisten tcp -noreset >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -S /tmp/.X11-unix/X89 ] && break
+    sleep 0.05
+done
+expect "no cookie" 'the X server of DISPLAY=:89 refused the connection: not authorised' DISPLAY=:89 XAUTHORITY=/dev/null
+stop_x

@@ -119,3 +119,12 @@ SHOT="$out/promise-stderr-closed.png" start_and_shoot sh -c 'exec 2>&-; exec env
 [ -n "$WID" ] || fail "standard error closed: no window"
 close_and_check
 echo "standard error closed: window opened and closed, status 0"
+
+# Wayland asked for first, X11 second, no compositor: the window opens on
+# X11, and Qt's word on the failed Wayland start is passed on as Qt wrote it.
+SHOT="$out/promise-wayland-then-xcb.png" start_and_shoot env QT_QPA_PLATFORM='wayland;xcb' \
+    WAYLAND_DISPLAY=wayland-none "$program" 2>"$work/stderr"
+close_and_check
+grep -q 'Failed to create wl_display' "$work/stderr" || fail "wayland;xcb: Qt's line not passed on: $(cat "$work/stderr")"
+! grep -q '^:' "$work/stderr" || fail "wayland;xcb: a line with a stray prefix: $(cat "$work/stderr")"
+echo "wayland;xcb: opened on X11; Qt said: $(head -n 1 "$work/stderr")"

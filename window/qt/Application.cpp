@@ -34,14 +34,16 @@ void ConfigureApplication()
     QApplication::setWindowIcon(icon);
 }
 
-// Without any font that has Japanese glyphs every character is an empty box;
-// say what to install, and open the window all the same.
+// Without any font that has Japanese glyphs the texts cannot be read; say
+// what to install, and open the window all the same. Where fontconfig read
+// no font at all (no files could be opened, say), that is no verdict on
+// Japanese: nothing is said.
 void WarnWithoutJapaneseFont()
 {
-    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+    if (!QFontDatabase::families().isEmpty() && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         std::fprintf(stderr,
-                     "%s: no font on this system can show Japanese, so its texts show as empty "
-                     "boxes. Install fonts-ipaexfont-gothic or fonts-noto-cjk.\n",
+                     "%s: no font on this system has Japanese characters, so the fortune cannot "
+                     "be read. Install fonts-ipaexfont-gothic or fonts-noto-cjk.\n",
                      ApplicationName);
 }
 

@@ -4,8 +4,6 @@
 // it reads no command line, writes nothing, starts nothing, and fails with a
 // true message.
 
-#include <optional>
-#include <string>
 
 namespace tamrivex {
 
@@ -28,30 +26,24 @@ struct NoCommandLine {
     char* Argv[2];
 };
 
-// Keeps QApplication's construction from creating a runtime folder (Qt 6.4
-// makes one while it looks for a Flatpak marker in it) and D-Bus from
-// launching a bus daemon that would outlive the program.
-class QuietStart {
-public:
-    QuietStart();
-    ~QuietStart() { Restore(); }
-    void Restore(); // QApplication exists: the environment as it was
-    QuietStart(const QuietStart&) = delete;
-    QuietStart& operator=(const QuietStart&) = delete;
-
-private:
-    bool restoring_ = false;
-    std::optional<std::string> savedTmpDir_, savedRuntimeDir_;
-};
+// Keeps Qt's start-up from creating a runtime folder (Qt 6.4 makes one while
+// it looks for a Flatpak marker in it) and D-Bus from launching a bus daemon
+// that would outlive the program. The environment is changed before Qt
+// starts and left so: once Qt runs threads (its X event reader does),
+// setenv and unsetenv are no longer safe.
+void QuietStart();
 
 // Until the window system is reached, Qt's own messages are held back. If it
-// cannot be reached, the user gets a line or two naming the cause and what to
-// do, and exit status 1 instead of Qt's abort and core dump.
+// cannot be reached, the user gets a line or two naming the cause where the
+// program could check it (and Qt's own lines where it could not), and exit
+// status 1 instead of Qt's abort and core dump. Until the window is shown, a
+// message Qt would abort after ends the same way.
 class WindowSystemGuard {
 public:
     WindowSystemGuard();
     ~WindowSystemGuard();
-    void Release(); // the window system is reached: pass messages on as usual
+    void Release(); // the window system is reached: messages pass on as they come
+    void Finish();  // the window is shown: Qt's own handling from here on
     WindowSystemGuard(const WindowSystemGuard&) = delete;
     WindowSystemGuard& operator=(const WindowSystemGuard&) = delete;
 };

@@ -15,16 +15,16 @@ int main(int argc, char* argv[])
     tamrivex::RefusePlatformsWithoutADesktop();
     tamrivex::NoCommandLine qtArguments(argc > 0 ? argv[0] : nullptr);
     tamrivex::ConfigureIdentity();
-    tamrivex::QuietStart quietStart;
+    tamrivex::QuietStart();
     tamrivex::WindowSystemGuard guard;
     QApplication app(qtArguments.Argc, qtArguments.Argv);
-    quietStart.Restore();
     guard.Release();
     tamrivex::ConfigureApplication();
     tamrivex::WarnWithoutJapaneseFont();
 
     tamrivex::Form1 form;
     form.show();
+    guard.Finish();
     if (!form.HasReading()) {
         std::fprintf(stderr,
                      "%s: the system gives no local date and time to read the fortune from. "
