@@ -12,7 +12,10 @@
 #include "resources/icons/tamrivex-16.xpm"
 #include "resources/icons/tamrivex-32.xpm"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tamrivex {
 
@@ -35,12 +38,20 @@ void ConfigureApplication()
 }
 
 // Without any font that has Japanese glyphs the texts cannot be read; say
-// what to install, and open the window all the same. Where fontconfig read
-// no font at all (no files could be opened, say), that is no verdict on
-// Japanese: nothing is said.
+// what to install, and open the window all the same. Where fontconfig could
+// read no font at all, or the process may open no more files, installing
+// fonts would not help: that is said instead.
 void WarnWithoutJapaneseFont()
 {
-    if (!QFontDatabase::families().isEmpty() && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+    if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        return;
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        close(fd);
+    if (fd < 0 && errno == EMFILE)
+        std::fprintf(stderr, "%s: the program may open no more files (ulimit -n), not even its "
+                             "fonts, so the fortune cannot be read.\n", ApplicationName);
+    else if (!QFontDatabase::families().isEmpty())
         std::fprintf(stderr,
                      "%s: no font on this system has Japanese characters, so the fortune cannot "
                      "be read. Install fonts-ipaexfont-gothic or fonts-noto-cjk.\n",

@@ -83,7 +83,13 @@ void Form1::FitLabels()
 {
     const QFont desktop = font(); // the theme's, as the window inherits it
     QFont japanese = JapaneseFont(desktop);
-    const int em = form::FittingEm(QFontInfo(desktop).pixelSize(), form::FloorEm(96), [&](int em) {
+    // (Where no font file could be read, Qt knows no pixel size: the points.)
+    int desktopEm = QFontInfo(desktop).pixelSize();
+    if (desktopEm <= 0)
+        desktopEm = qRound(desktop.pointSizeF() * logicalDpiY() / 72.0);
+    if (desktopEm <= 0)
+        desktopEm = form::FloorEm(96);
+    const int em = form::FittingEm(desktopEm, form::FloorEm(96), [&](int em) {
         japanese.setPixelSize(em);
         return label1_->FitsWhole(japanese) && label2_->FitsWhole(japanese);
     });

@@ -5,6 +5,7 @@
 #include "window/qt/StartUp.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,6 @@ int main(int argc, char* argv[])
     QApplication app(qtArguments.Argc, qtArguments.Argv);
     guard.Release();
     tamrivex::ConfigureApplication();
-    tamrivex::WarnWithoutJapaneseFont();
 
     tamrivex::Form1 form;
     form.show();
@@ -32,6 +32,9 @@ int main(int argc, char* argv[])
                      tamrivex::ApplicationName);
         return EXIT_FAILURE;
     }
+    // Once the window is up: a font check made before would be no verdict
+    // where the window system then fails (too few files to open, say).
+    QTimer::singleShot(0, &tamrivex::WarnWithoutJapaneseFont);
     tamrivex::EndWithWindow endWithWindow(form);
     app.installNativeEventFilter(&endWithWindow);
     return app.exec();
