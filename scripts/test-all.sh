@@ -47,4 +47,7 @@ cmake -S . -B build/plain -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
 cmake --build build/plain -j "$jobs" --target tamrivex
 echo "A plain build without the test libraries: built."
 
+# Two builds of one commit, in other folders, zones and seconds: the same bytes.
+scripts/reproducible.sh
+
 echo "All tests passed."
