@@ -24,17 +24,16 @@ build() {
         cmake --build build/windows -j "$(nproc)" >/dev/null
         (cd build/windows && cpack >/dev/null)
     )
-    for f in build/linux/tamrivex_1.00_amd64.deb build/windows/window/win32/Tamrivex.exe \
-        build/windows/Tamrivex-1.00-win64.zip; do
-        cp "$src/$f" "$work/$1.$(basename "$f")"
-    done
+    cp "$src"/build/linux/tamrivex_*_amd64.deb "$work/$1.tamrivex.deb"
+    cp "$src"/build/windows/window/win32/Tamrivex.exe "$work/$1.Tamrivex.exe"
+    cp "$src"/build/windows/Tamrivex-*-win64.zip "$work/$1.Tamrivex.zip"
 }
 build a UTC
 sleep 2 # another second on the clock
 build elsewhere Asia/Tokyo
 
 status=0
-for f in tamrivex_1.00_amd64.deb Tamrivex.exe Tamrivex-1.00-win64.zip; do
+for f in tamrivex.deb Tamrivex.exe Tamrivex.zip; do
     sha256sum "$work/a.$f" "$work/elsewhere.$f" | sed "s|$work/||"
     cmp -s "$work/a.$f" "$work/elsewhere.$f" || { echo "FAIL: $f differs between the builds"; status=1; }
 done

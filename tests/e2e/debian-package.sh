@@ -5,22 +5,22 @@
 # it into a throwaway root, the program runs from there in a private X
 # server, and dpkg removes it again. The host's own packages are untouched,
 # whether or not tamrivex is installed on it.
-# Usage: debian-package.sh BUILD-DIR X11-HELPER
+# Usage: debian-package.sh BUILD-DIR X11-HELPER VERSION
 set -eu
-build=$1 X11_HELPER=$2
+build=$1 X11_HELPER=$2 version=$3
 . "$(dirname "$0")/lib.sh"
 [ "$(id -u)" = 0 ] || { echo "not root: skipped"; exit 77; }
 
 work=$(mktemp -d)
 trap 'stop_x; rm -rf "$work"' EXIT
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
-deb=$(ls "$work"/tamrivex_1.00_*.deb)
+deb=$(ls "$work"/tamrivex_"$version"_*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 echo "$depends" | grep -q 'libqt6widgets6' || fail "no computed dependency on Qt Widgets"
 echo "$depends" | grep -q 'fonts-ipaexfont-gothic' || fail "no dependency on the Japanese font"
-[ "$(dpkg-deb -f "$deb" Version)" = "1.00" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 
 # As a distribution's reviewer sees it: not one lintian error or warning, and
 # none of its hardening or stripping tags even among the pedantic ones.

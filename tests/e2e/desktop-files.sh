@@ -3,7 +3,7 @@
 # holds them and as `cmake --install` stages them.
 # Usage: desktop-files.sh SOURCE-DIR BUILD-DIR
 set -eu
-src=$1 build=$2
+src=$1 build=$2 version=$3
 . "$(dirname "$0")/lib.sh"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -63,5 +63,8 @@ stray=$(echo "$japanese" | perl -CS -ne 'print "$.: $_" if /[\p{Han}\p{Hiragana}
 grep -q "^Icon=$id\$" "usr/share/applications/$id.desktop" || fail "Icon is not $id"
 grep -q '^Name=Tamrivex$' "usr/share/applications/$id.desktop" || fail "Name is not Tamrivex"
 grep -q '^Comment\[ja\]=' "usr/share/applications/$id.desktop" || fail "no Japanese comment"
-grep -q '<release version="1.00"' "usr/share/metainfo/$id.metainfo.xml" || fail "no release 1.00"
+grep -q "<release version=\"$version\"" "usr/share/metainfo/$id.metainfo.xml" || fail "no release $version"
+for page in usr/share/man/man1/tamrivex.1.gz usr/share/man/ja/man1/tamrivex.1.gz; do
+    zcat "$page" | grep -q "^\.TH .*\"Tamrivex $version\"" || fail "$page is not of version $version"
+done
 echo "staged tree and desktop files valid"

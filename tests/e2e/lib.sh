@@ -56,11 +56,12 @@ ink() {
         grep -vc "$6" || true
 }
 
-# Waits up to a second for a child process to end and sets STATUS to its
-# exit status. (Not in a subshell: only the parent can reap it.)
-wait_up_to_a_second() {
-    STATUS="still running after a second"
-    for _ in $(seq 20); do
+# Waits up to $2 seconds (1 by default) for a child process to end and sets
+# STATUS to its exit status; kills it where it has not ended by then. (Not in
+# a subshell: only the parent can reap it.)
+wait_for_exit() {
+    STATUS="still running after ${2:-1} s"
+    for _ in $(seq $(( ${2:-1} * 20 ))); do
         if ! ps -o stat= -p "$1" | grep -qv Z; then
             STATUS=0
             wait "$1" || STATUS=$?
@@ -69,6 +70,25 @@ wait_up_to_a_second() {
         sleep 0.05
     done
     kill -9 "$1"
+}
+wait_up_to_a_second() { wait_for_exit "$1" 1; }
+
+# copies_by WINDOW-ID WANT NAME KEY...: with the window focused, the keys put
+# WANT on the clipboard within 5 s.
+copies_by() {
+    _wid=$1 _want=$2 _name=$3
+    shift 3
+    printf 'none' | xclip -selection clipboard
+    xdotool windowactivate --sync "$_wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$_wid"
+    for _key in "$@"; do
+        xdotool key "$_key"
+        sleep 0.5 # a menu takes a moment to open and grab the keyboard
+    done
+    for _ in $(seq 50); do
+        [ "$(clipboard)" = "$_want" ] && { echo "$_name: copied"; return 0; }
+        sleep 0.1
+    done
+    fail "$_name: the clipboard holds $(clipboard)"
 }
 
 # A private runtime directory, as Qt wants it.

@@ -2,7 +2,7 @@
 # Tamrivex.exe's identity, read back with real readers: wrestool and icotool
 # (icoutils) for resources, objdump for the import table.
 set -eu
-exe=$1
+exe=$1 numeric=$2 version=$3
 . "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,13 +31,19 @@ wrestool -x --type=14 --name=1 "$exe" -o "$work/group.ico"
 wrestool -x --raw --type=16 --name=1 "$exe" -o "$work/version.bin"
 od -An -v -tx1 "$work/version.bin" | tr -s ' \n' ' ' >"$work/version.hex"
 has() { grep -q "$1" "$work/version.hex" || fail "version record lacks $2"; }
-# VS_FIXEDFILEINFO: signature, struct version, file 1.0.0.0, product 1.0.0.0,
+# VS_FIXEDFILEINFO: signature, struct version, file and product version (the
+# numeric one, as two little-endian words each: major.minor, patch.tweak),
 # flags mask 0x3F, flags 0, OS NT Windows32, type application, subtype 0.
-has "bd 04 ef fe 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 00 00 3f 00 00 00 00 00 00 00 04 00 04 00 01 00 00 00 00 00 00 00" "the fixed file info"
+word() { printf '%02x %02x %02x %02x' $(( $2 & 255 )) $(( $2 >> 8 )) $(( $1 & 255 )) $(( $1 >> 8 )); }
+IFS=. read -r major minor patch tweak <<VERSION
+$numeric
+VERSION
+numbers="$(word "$major" "$minor") $(word "$patch" "${tweak:-0}")"
+has "bd 04 ef fe 00 00 01 00 $numbers $numbers 3f 00 00 00 00 00 00 00 04 00 04 00 01 00 00 00 00 00 00 00" "the fixed file info"
 # Translation 0x0411, 0x04B0.
 has "11 04 b0 04" "the translation"
 strings=$(strings -el "$work/version.bin" | tr '\n' '|')
-want='VS_VERSION_INFO|StringFileInfo|041104B0|ProductName|Tamrivex|InternalName|Tamrivex|OriginalFilename|Tamrivex.exe|FileVersion|1.00|ProductVersion|1.00|VarFileInfo|Translation|'
+want="VS_VERSION_INFO|StringFileInfo|041104B0|ProductName|Tamrivex|InternalName|Tamrivex|OriginalFilename|Tamrivex.exe|FileVersion|$version|ProductVersion|$version|VarFileInfo|Translation|"
 [ "$strings" = "$want" ] || fail "version strings: $strings"
 
 # Only system DLLs are imported: ADVAPI32 for the stack protector's canary,

@@ -74,12 +74,8 @@ run_case() {
     "$X11_HELPER" close "$wid"
     # Without a window manager Wine waits up to a few seconds for a
     # confirmation of the unmap that never comes.
-    for _ in $(seq 100); do
-        ps -o stat= -p "$pid" | grep -qv Z || break
-        sleep 0.1
-    done
-    status=0
-    wait "$pid" || status=$?
+    wait_for_exit "$pid" 10
+    status=$STATUS
     [ "$status" = 0 ] || fail "$name: exit status $status"
     echo "$name: client area $x,$y ${w}x$h, exit status 0"
 }
@@ -118,25 +114,10 @@ readable() {
 
     want="ぎりぎりの吉　始め凶にして後吉。時間的には遅く最低ラインで望みが叶います。ただし、「もたつき」の意味があるので、急ぐような場合は凶です。
 数字は１、６。人物は目上の人。方角は東。身体は頭、肝臓。場所は平地。"
-    copied_by() { # NAME KEY...
-        name=$1
-        shift
-        printf 'none' | xclip -selection clipboard
-        xdotool windowfocus --sync "$wid"
-        for key in "$@"; do
-            xdotool key "$key"
-            sleep 0.5
-        done
-        for _ in $(seq 30); do
-            [ "$(clipboard)" = "$want" ] && { echo "$name: copied"; return 0; }
-            sleep 0.1
-        done
-        fail "$name: the clipboard holds $(clipboard)"
-    }
-    copied_by Ctrl+C ctrl+c
-    copied_by Ctrl+Insert ctrl+Insert
-    copied_by "Shift+F10, Return" shift+F10 Return
-    copied_by "Menu, Return" Menu Return
+    copies_by "$wid" "$want" Ctrl+C ctrl+c
+    copies_by "$wid" "$want" Ctrl+Insert ctrl+Insert
+    copies_by "$wid" "$want" "Shift+F10, Return" shift+F10 Return
+    copies_by "$wid" "$want" "Menu, Return" Menu Return
     printf 'none' | xclip -selection clipboard
     menu_copy 300 $(( l2y + 20 ))
     [ "$(clipboard)" = "$want" ] || fail "the menu copied: $(clipboard)"
@@ -157,12 +138,8 @@ FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-09 10:00:00" wine "$exe" &
 pid=$!
 wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
 xdotool windowfocus --sync "$wid" key Escape
-for _ in $(seq 100); do
-    ps -o stat= -p "$pid" | grep -qv Z || break
-    sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
+wait_for_exit "$pid" 10
+status=$STATUS
 [ "$status" = 0 ] || fail "after Escape: exit status $status"
 echo "Escape: closed, exit status 0"
 
