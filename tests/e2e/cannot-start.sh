@@ -49,7 +49,14 @@ for platform in bogus offscreen minimal vnc linuxfb vkkhrdisplay eglfs "offscree
     case $name in xcb\;*) name=${name#xcb;} ;; *) name=${name%%;*} ;; esac
     expect "QT_QPA_PLATFORM=$platform" "on the \"$name\" platform (QT_QPA_PLATFORM=$platform): it needs a desktop session" \
         DISPLAY=:97 QT_QPA_PLATFORM="$platform"
+    # Under strace: no socket bound or listened on (vnc's port 5900), nothing
+    # made, no process started.
+    env -u WAYLAND_DISPLAY "$UNDER_STRACE" DISPLAY=:97 QT_QPA_PLATFORM="$platform" strace -f -qq \
+        -e trace=bind,listen,connect,openat,mkdir,execve,clone,clone3,fork,vfork -o trace "$program" 2>/dev/null || true
+    ! grep -q 'bind(\|listen(\|O_CREAT\|mkdir(\|clone\|fork(' trace || fail "$platform: $(grep 'bind(\|listen(\|O_CREAT\|mkdir(\|clone\|fork(' trace)"
+    [ "$(grep -c 'execve(' trace)" = 1 ] || fail "$platform: started another program"
 done
+echo "refused platforms: nothing bound, made or started"
 
 # A display that is there: one without the screen asked for, one that
 # refuses a client without its cookie.
