@@ -95,6 +95,16 @@ wait_up_to_a_second "$PID"
 [ "$STATUS" = 0 ] || fail "after its window was destroyed: $STATUS"
 echo "window destroyed: program ended with status 0"
 
+# Its X client killed (xdotool windowkill): the line says what happened, not
+# Qt's guess that the server died.
+SHOT="$out/promise.png" start_and_shoot "$program" 2>"$work/stderr"
+xdotool windowkill "$WID"
+wait_for_exit "$PID" 5
+[ "$STATUS" = 1 ] || fail "after its client was killed: $STATUS"
+grep -q 'its connection to the X server was closed' "$work/stderr" &&
+    ! grep -q 'Did the X11 server die' "$work/stderr" || fail "after windowkill: $(cat "$work/stderr")"
+echo "window killed: $(cat "$work/stderr")"
+
 # No font that can show Japanese: one line says what to install; the window opens.
 cat >"$work/fonts.conf" <<CONF
 <?xml version="1.0"?>

@@ -348,13 +348,31 @@ void WindowSystemGuard::Release()
     heldMessages.clear();
 }
 
+namespace {
+
+// Once the window is up, the X connection can only break from outside: the
+// server ended, or a program killed the client (xdotool windowkill). Qt's
+// line guesses the first; the program's says what it knows, and Qt ends it.
+void AfterTheWindowIsUp(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1StringView("The X11 connection broke")))
+        Say(QStringLiteral("its connection to the X server was closed, by the server or by a "
+                           "program that killed its window; it ends."));
+    else if (previousHandler)
+        previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
+
 void WindowSystemGuard::Finish()
 {
     Release();
     if (guarding == Guarding::Off)
         return;
     guarding = Guarding::Off;
-    qInstallMessageHandler(previousHandler);
+    qInstallMessageHandler(AfterTheWindowIsUp);
 }
 
 } // namespace tamrivex

@@ -43,7 +43,8 @@ public:
     WindowSystemGuard();
     ~WindowSystemGuard();
     void Release(); // the window system is reached: messages pass on as they come
-    void Finish();  // the window is shown: Qt's own handling from here on
+    void Finish();  // the window is shown: Qt's own handling from here on, but
+                    // for its guess at why the X connection broke
     WindowSystemGuard(const WindowSystemGuard&) = delete;
     WindowSystemGuard& operator=(const WindowSystemGuard&) = delete;
 };
