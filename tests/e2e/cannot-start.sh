@@ -53,8 +53,10 @@ for platform in bogus offscreen minimal vnc linuxfb vkkhrdisplay eglfs "offscree
     # made, no process started.
     env -u WAYLAND_DISPLAY "$UNDER_STRACE" DISPLAY=:97 QT_QPA_PLATFORM="$platform" strace -f -qq \
         -e trace=bind,listen,connect,openat,mkdir,execve,clone,clone3,fork,vfork -o trace "$program" 2>/dev/null || true
-    ! grep -q 'bind(\|listen(\|O_CREAT\|mkdir(\|clone\|fork(' trace || fail "$platform: $(grep 'bind(\|listen(\|O_CREAT\|mkdir(\|clone\|fork(' trace)"
-    [ "$(grep -c 'execve(' trace)" = 1 ] || fail "$platform: started another program"
+    # (Calls by name at the start of a line: a path may hold any word.)
+    calls='^[0-9]* *\(bind\|listen\|mkdir\|clone3\?\|v\?fork\)(\|^[0-9]* *openat(.*O_CREAT'
+    ! grep -q "$calls" trace || fail "$platform: $(grep "$calls" trace)"
+    [ "$(grep -c '^[0-9]* *execve(' trace)" = 1 ] || fail "$platform: started another program"
 done
 echo "refused platforms: nothing bound, made or started"
 
