@@ -53,6 +53,9 @@ imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | 
     fail "imports: $imports"
 functions=$(x86_64-w64-mingw32-objdump -p "$exe" | grep -o 'SuspendThread\|GetThreadContext\|OpenProcess' || true)
 [ -z "$functions" ] || fail "imports $functions: winpthreads is linked in"
+# ASLR with high-entropy addresses, and DEP: DllCharacteristics 0x160.
+flags=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^DllCharacteristics\s*//p')
+[ $(( 0x$flags & 0x160 )) = $(( 0x160 )) ] || fail "DllCharacteristics $flags: no ASLR or DEP"
 # Small, as a native program should be: under 100 KiB stripped.
 [ "$(stat -c %s "$exe")" -lt 102400 ] || fail "$(stat -c %s "$exe") bytes"
 echo "resources and imports as expected; $(stat -c %s "$exe") bytes; imports: $imports"
