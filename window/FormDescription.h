@@ -11,7 +11,11 @@
 
 namespace tamrivex::form {
 
-constexpr int TwipsPerPixel = 15;
+// Twips are physical, 1440 to the inch: at dpi pixels to the inch, a length
+// in twips is this many pixels, rounded to the nearest (15 twips to a pixel
+// at 96 DPI, where Qt lays out).
+constexpr int ToPixels(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
+static_assert(ToPixels(2175, 144) == 218 && ToPixels(5415, 120) == 451 && ToPixels(15, 96) == 1);
 
 struct PixelRect {
     int X, Y, Width, Height;
@@ -20,10 +24,9 @@ struct PixelRect {
 
 struct TwipsRect {
     int Left, Top, Width, Height;
-    constexpr PixelRect Pixels() const
+    constexpr PixelRect Pixels(int dpi = 96) const
     {
-        return {Left / TwipsPerPixel, Top / TwipsPerPixel, Width / TwipsPerPixel,
-                Height / TwipsPerPixel};
+        return {ToPixels(Left, dpi), ToPixels(Top, dpi), ToPixels(Width, dpi), ToPixels(Height, dpi)};
     }
 };
 

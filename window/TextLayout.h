@@ -34,9 +34,14 @@ constexpr std::u16string_view Head(std::u16string_view text, std::size_t n)
     return {text.data(), n < text.size() ? n : text.size()};
 }
 
+// What ends a line where a text is cut.
+constexpr char16_t Ellipsis = u'…';
+
 // A font's vertical measure, in pixels: its em, and how far the top of its
 // ideographic em box stands above the baseline (OpenType's typographic
-// ascender; 0.88 em in the usual Japanese fonts).
+// ascender; 0.88 em in the usual Japanese fonts, which a window assumes where
+// a font does not say).
+constexpr double UsualEmBoxAscent = 0.88;
 struct FontEm {
     double Em;
     double EmBoxAscent;
@@ -104,7 +109,7 @@ bool LayOutText(std::u16string_view text, int width, int height, FontEm font, Me
 
         const int y = lines * pitch + baseline;
         if (lines + 1 == maxLines && length < text.size()) {
-            const auto ellipsis = measure(u"…");
+            const auto ellipsis = measure(std::u16string_view(&Ellipsis, 1));
             std::u16string_view line = Head(text, length);
             while (!line.empty() && measure(line) + ellipsis > width)
                 line.remove_suffix(1);

@@ -1,5 +1,6 @@
 #include "window/qt/Form1.h"
 
+#include "window/Fortune.h"
 #include "window/qt/Conversions.h"
 #include "window/qt/FormAccessibility.h"
 #include "window/qt/JapaneseFont.h"
@@ -13,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+
+#include <iterator>
 
 namespace tamrivex {
 
@@ -100,7 +103,12 @@ void Form1::FitLabels()
 
 QString Form1::FortuneText() const
 {
-    return label1_->text() + QLatin1Char('\n') + label2_->text();
+    const auto view = [](const QString& text) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    };
+    QString fortune;
+    form::WriteFortune(view(label1_->text()), view(label2_->text()), u"\n", std::back_inserter(fortune));
+    return fortune;
 }
 
 void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
@@ -165,7 +173,9 @@ void Form1::ShowMenu(QPoint at, bool fromKeyboard)
 {
     QMenu menu(this);
     menu.setFont(JapaneseFont(font()));
-    QAction* copy = menu.addAction(QStringLiteral("コピー(&C)"), this, &Form1::CopyFortune);
+    QAction* copy = menu.addAction(
+        QString::fromUtf16(form::CopyCommand.data(), qsizetype(form::CopyCommand.size())), this,
+        &Form1::CopyFortune);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutVisibleInContextMenu(true);
     if (fromKeyboard) {

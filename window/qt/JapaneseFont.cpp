@@ -28,7 +28,7 @@ form::FontEm EmOf(const QFont& font)
         const auto typoAscender = qFromBigEndian<qint16>(os2.constData() + 68);
         return {em, em * typoAscender / raw.unitsPerEm()};
     }
-    return {em, 0.88 * em}; // the usual split of a Japanese em: 0.88 above, 0.12 below
+    return {em, form::UsualEmBoxAscent * em};
 }
 
 } // namespace tamrivex

@@ -52,7 +52,7 @@ WrappedLabel::Layout WrappedLabel::VisibleLayout() const
                             [&](std::u16string_view line, bool ellipsis, int baseline) {
                                 QString drawn = FromUtf16View(line);
                                 if (ellipsis)
-                                    drawn += QChar(0x2026);
+                                    drawn += QChar(form::Ellipsis);
                                 layout.Lines.append({drawn, baseline});
                             });
     return layout;

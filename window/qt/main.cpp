@@ -1,4 +1,5 @@
 #include "window/AppIdentity.h"
+#include "window/Fortune.h"
 #include "window/qt/Application.h"
 #include "window/qt/EndWithWindow.h"
 #include "window/qt/Form1.h"
@@ -26,10 +27,8 @@ int main(int argc, char* argv[])
     form.show();
     guard.Finish();
     if (!form.HasReading()) {
-        std::fprintf(stderr,
-                     "%s: the system gives no local date and time to read the fortune from. "
-                     "Check the system clock and the time zone (TZ).\n",
-                     tamrivex::ApplicationName);
+        std::fprintf(stderr, "%s: %s Check the system clock and the time zone (TZ).\n",
+                     tamrivex::ApplicationName, tamrivex::form::NoReading);
         return EXIT_FAILURE;
     }
     // Once the window is up: a font check made before would be no verdict

@@ -4,6 +4,7 @@
 
 #include "engine/Clock.h"
 #include "window/Colours.h"
+#include "window/Fortune.h"
 #include "window/FormDescription.h"
 #include "window/TextLayout.h"
 
@@ -66,13 +67,10 @@ struct WideText {
     }
 };
 
-// Twips are physical: 1440 to the inch, whatever the monitor's DPI.
-int Scale(int twips, UINT dpi) { return MulDiv(twips, int(dpi), 1440); }
-
 RECT ScaledRect(form::TwipsRect r, UINT dpi)
 {
-    int left = Scale(r.Left, dpi), top = Scale(r.Top, dpi);
-    return {left, top, left + Scale(r.Width, dpi), top + Scale(r.Height, dpi)};
+    const form::PixelRect p = r.Pixels(int(dpi));
+    return {p.X, p.Y, p.X + p.Width, p.Y + p.Height};
 }
 
 COLORREF Resolve(form::ColourValue value)
@@ -183,7 +181,7 @@ form::FontEm EmOf(HDC dc, int em)
     outline.otmSize = sizeof outline;
     if (GetOutlineTextMetricsW(dc, sizeof outline, &outline))
         return {double(em), double(outline.otmAscent)};
-    return {double(em), 0.88 * em};
+    return {double(em), form::UsualEmBoxAscent * em};
 }
 
 std::u16string_view TextOf(HWND label, wchar_t (&buffer)[MaxTextLength + 1])
@@ -259,7 +257,7 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
             for (size_t i = 0; i < count; ++i)
                 drawn[i] = wchar_t(line[i]);
             if (ellipsis)
-                drawn[count] = L'…';
+                drawn[count] = wchar_t(form::Ellipsis);
             ExtTextOutW(dc, item.rcItem.left, item.rcItem.top + baseline, ETO_CLIPPED, &item.rcItem,
                         drawn, UINT(count + (ellipsis ? 1 : 0)), nullptr);
         });
@@ -275,10 +273,11 @@ struct Fortune {
     int Length;
     explicit Fortune(const FormState& state)
     {
-        Length = GetWindowTextW(state.Label1, Text, MaxTextLength + 1);
-        Text[Length++] = L'\r';
-        Text[Length++] = L'\n';
-        Length += GetWindowTextW(state.Label2, Text + Length, MaxTextLength + 1);
+        wchar_t verdict[MaxTextLength + 1], attributes[MaxTextLength + 1];
+        const wchar_t* end = form::WriteFortune(TextOf(state.Label1, verdict), TextOf(state.Label2, attributes),
+                                                u"\r\n", Text);
+        Length = int(end - Text);
+        Text[Length] = L'\0';
     }
 };
 
@@ -327,7 +326,12 @@ void ShowContextMenu(HWND form, const FormState& state, LPARAM at)
     }
     HMENU menu = CreatePopupMenu();
     constexpr UINT CopyCommand = 1;
-    AppendMenuW(menu, MF_STRING, CopyCommand, L"コピー(&C)\tCtrl+C");
+    wchar_t item[32] = {};
+    wchar_t* end = item;
+    for (std::u16string_view part : {form::CopyCommand, std::u16string_view(u"\tCtrl+C")})
+        for (char16_t unit : part)
+            *end++ = wchar_t(unit);
+    AppendMenuW(menu, MF_STRING, CopyCommand, item);
     if (TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, form, nullptr) ==
         CopyCommand)
         CopyFortune(form, state);
@@ -346,7 +350,7 @@ void CreateTooltip(HWND form, FormState& state)
                                     GetModuleHandleW(nullptr), nullptr);
     if (!state.Tooltip)
         return;
-    SendMessageW(state.Tooltip, TTM_SETMAXTIPWIDTH, 0, Scale(form::Label1.Bounds.Width, state.Dpi));
+    SendMessageW(state.Tooltip, TTM_SETMAXTIPWIDTH, 0, form::ToPixels(form::Label1.Bounds.Width, int(state.Dpi)));
     SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE); // the labels' Japanese face
     // Up for as long as the pointer rests: a long text takes a while to read.
     SendMessageW(state.Tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));

@@ -1,8 +1,10 @@
 #include "window/AppIdentity.h"
+#include "window/Fortune.h"
 #include "window/win32/Form1.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
@@ -12,14 +14,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     if (!tamrivex::win32::Load(form1)) {
         // Started from Explorer, a program has no standard error to read: a
         // message box says it too.
-        constexpr char NoReading[] = "Windows gives no local date and time to read the fortune from. "
-                                     "Check the clock and the time zone in Settings.";
+        char message[160] = {};
+        std::strcat(message, tamrivex::form::NoReading);
+        std::strcat(message, " Check the clock and the time zone in Settings.");
         // (fputs: MinGW's fprintf is a whole printf of its own, 24 KiB of it.)
         std::fputs(tamrivex::ApplicationName, stderr);
         std::fputs(": ", stderr);
-        std::fputs(NoReading, stderr);
+        std::fputs(message, stderr);
         std::fputs("\n", stderr);
-        MessageBoxA(nullptr, NoReading, tamrivex::ApplicationName, MB_OK | MB_ICONERROR);
+        MessageBoxA(nullptr, message, tamrivex::ApplicationName, MB_OK | MB_ICONERROR);
         return 1;
     }
     ShowWindow(form1, showCommand);
