@@ -153,7 +153,6 @@ private Q_SLOTS:
         QCOMPARE(children[1]->objectName(), QStringLiteral("Label1"));
         for (auto* label : {Label(form, "Label1"), Label(form, "Label2")})
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(Label(form, "Label1")->nextInFocusChain(), Label(form, "Label2"));
     }
 
     // The first time the labels are shown they already carry the reading,

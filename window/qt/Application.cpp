@@ -1,6 +1,7 @@
 #include "window/qt/Application.h"
 
 #include "window/AppIdentity.h"
+#include "window/qt/FormAccessibility.h"
 
 #include <QApplication>
 #include <QFont>
@@ -29,6 +30,8 @@ void ConfigureIdentity()
 
 void ConfigureApplication()
 {
+    InstallFormAccessibility();
+
     // XPM, compiled in: reading a PNG file, Qt would first load every image
     // format plugin it has, to ask each whether it knows the file.
     QIcon icon;

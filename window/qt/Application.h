@@ -2,7 +2,7 @@
 
 namespace tamrivex {
 
-// Name, version, locale, icon and the Japanese font preference, set before
+// Name, version, locale, icon and how assistive tools see the window, set before
 // QApplication exists where Qt allows it and right after where it does not.
 void ConfigureIdentity();
 void ConfigureApplication();

@@ -14,7 +14,7 @@ bool EndWithWindow::nativeEventFilter(const QByteArray& eventType, void* message
     if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
         return false;
     const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-    if (window_.testAttribute(Qt::WA_WState_Created) && destroyed->window == window_.winId())
+    if (window_.internalWinId() && destroyed->window == window_.internalWinId())
         QCoreApplication::quit();
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include "window/Fortune.h"
 #include "window/qt/Conversions.h"
-#include "window/qt/FormAccessibility.h"
 #include "window/qt/JapaneseFont.h"
 #include "window/qt/QtColours.h"
 #include "window/qt/WrappedLabel.h"
@@ -27,8 +26,6 @@ Form1::Form1(Clock clock)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       clock_(std::move(clock))
 {
-    // Before anything asks assistive tools' view of the window, which is then kept.
-    InstallFormAccessibility();
     setObjectName(QLatin1StringView(form::Form1.Name));
     setWindowTitle(QLatin1StringView(form::Form1.Title));
     setAccessibleName(windowTitle());
@@ -39,21 +36,10 @@ Form1::Form1(Clock clock)
     static_assert(form::ChildOrder[0] == &form::Label2 && form::ChildOrder[1] == &form::Label1);
     label2_ = new WrappedLabel(form::Label2, this);
     label1_ = new WrappedLabel(form::Label1, this);
-    static_assert(form::Label1.TabIndex < form::Label2.TabIndex);
-    // Qt links only focusable widgets into the tab order, and Qt 6.4 leaves a
-    // pair in reverse creation order alone unless the chain is anchored at
-    // the window: link all three, then take the focus away again.
-    const QWidgetList chain{this, label1_, label2_};
-    for (QWidget* widget : chain)
-        widget->setFocusPolicy(Qt::TabFocus);
-    setTabOrder(this, label1_);
-    setTabOrder(label1_, label2_);
-    for (QWidget* widget : chain)
-        widget->setFocusPolicy(Qt::NoFocus);
+    // Neither label takes the focus (QLabel's own policy), so the tab order
+    // the form description gives them is never walked.
     for (WrappedLabel* label : {label1_, label2_})
         label->setFont(JapaneseFont(font()));
-
-    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void Form1::setVisible(bool visible)
@@ -113,19 +99,17 @@ QString Form1::FortuneText() const
 
 void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
 
-// Qt tells the application, not a widget with a palette or font of its own,
-// that the scheme or the desktop's font changed. Colours and fonts are
-// looked up when drawn: drawing again follows them.
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+// Qt tells each top-level window, not a widget with a palette of its own (as
+// themes give the labels), that the scheme changed. Colours are looked up
+// when drawn: drawing again follows them.
+bool Form1::event(QEvent* event)
 {
-    if (watched == QCoreApplication::instance() &&
-        (event->type() == QEvent::ApplicationPaletteChange ||
-         event->type() == QEvent::ApplicationFontChange)) {
+    if (event->type() == QEvent::ApplicationPaletteChange) {
         update();
         label1_->update();
         label2_->update();
     }
-    return QWidget::eventFilter(watched, event);
+    return QWidget::event(event);
 }
 
 void Form1::paintEvent(QPaintEvent*)

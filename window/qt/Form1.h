@@ -13,6 +13,8 @@ class WrappedLabel;
 
 // The one window: two labels that show the reading of the moment it loaded.
 class Form1 : public QWidget {
+    Q_OBJECT
+
 public:
     using Clock = std::function<std::optional<ClockFields>()>;
 
@@ -30,7 +32,7 @@ public:
     void CopyFortune() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -1,6 +1,6 @@
 #include "window/qt/FormAccessibility.h"
 
-#include "window/FormDescription.h"
+#include "window/qt/Form1.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -11,20 +11,14 @@ namespace {
 
 QAccessibleInterface* FormAsDialog(const QString&, QObject* object)
 {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !widget->isWindow() || widget->objectName() != QLatin1StringView(form::Form1.Name))
+    auto* form = qobject_cast<Form1*>(object);
+    if (!form)
         return nullptr; // Qt's own interface
-    return new QAccessibleWidget(widget, QAccessible::Dialog);
+    return new QAccessibleWidget(form, QAccessible::Dialog);
 }
 
 } // namespace
 
-void InstallFormAccessibility()
-{
-    static bool installed = false;
-    if (!installed)
-        QAccessible::installFactory(FormAsDialog);
-    installed = true;
-}
+void InstallFormAccessibility() { QAccessible::installFactory(FormAsDialog); }
 
 } // namespace tamrivex

@@ -13,6 +13,8 @@ namespace tamrivex {
 // assistive tools read stay whole; where the box shows less, hovering it
 // shows the whole text.
 class WrappedLabel : public QLabel {
+    Q_OBJECT
+
 public:
     struct DrawnLine {
         QString Text; // with "…" where the text is cut
