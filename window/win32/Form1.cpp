@@ -1,6 +1,10 @@
 #include "window/win32/Form1.h"
 
 #include "window/win32/Accessibility.h"
+#include "window/win32/Commands.h"
+#include "window/win32/FormState.h"
+#include "window/win32/Metrics.h"
+#include "window/win32/Tooltip.h"
 
 #include "engine/Clock.h"
 #include "window/Colours.h"
@@ -19,41 +23,8 @@ namespace tamrivex::win32 {
 namespace {
 
 constexpr wchar_t ClassName[] = L"Tamrivex.Form1";
-constexpr int Label1Id = 1;
-constexpr int Label2Id = 2;
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD FormExStyle = 0;
-
-struct FormState {
-    HWND Label1 = nullptr;
-    HWND Label2 = nullptr;
-    HWND Tooltip = nullptr; // made the first time the pointer comes over the window
-    bool Label1Cut = false; // as last drawn
-    bool Label2Cut = false;
-    HFONT Font = nullptr; // the labels', and their tooltips'
-    int Em = 0;           // its em in pixels
-    UINT Dpi = USER_DEFAULT_SCREEN_DPI;
-    HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-};
-
-FormState* State(HWND form) { return reinterpret_cast<FormState*>(GetWindowLongPtrW(form, GWLP_USERDATA)); }
-
-// Every text here is short. Fixed buffers keep the C++ library's string and
-// exception machinery out of the program, and much of its size with them.
-constexpr int MaxTextLength = 256;
-
-// UTF-8 never takes fewer bytes than UTF-16 takes code units.
-constexpr bool EveryTextFits()
-{
-    for (std::u8string_view text : VerdictTexts)
-        if (text.size() > MaxTextLength)
-            return false;
-    for (std::u8string_view text : AttributeTexts)
-        if (text.size() > MaxTextLength)
-            return false;
-    return true;
-}
-static_assert(EveryTextFits());
 
 struct WideText {
     wchar_t Text[MaxTextLength + 1] = {};
@@ -67,12 +38,6 @@ struct WideText {
     }
 };
 
-RECT ScaledRect(form::TwipsRect r, UINT dpi)
-{
-    const form::PixelRect p = r.Pixels(int(dpi));
-    return {p.X, p.Y, p.X + p.Width, p.Y + p.Height};
-}
-
 COLORREF Resolve(form::ColourValue value)
 {
     return form::IsSystemColour(value) ? GetSysColor(form::SystemColourIndex(value))
@@ -81,81 +46,6 @@ COLORREF Resolve(form::ColourValue value)
 
 form::Rgb ToRgb(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
 COLORREF ToColorRef(form::Rgb c) { return RGB(c.Red, c.Green, c.Blue); }
-
-bool FontExists(HDC dc, const wchar_t* face)
-{
-    LOGFONTW query{};
-    query.lfCharSet = SHIFTJIS_CHARSET;
-    wcsncpy_s(query.lfFaceName, face, _TRUNCATE);
-    bool found = false;
-    EnumFontFamiliesExW(
-        dc, &query,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-            *reinterpret_cast<bool*>(found) = true;
-            return 0;
-        },
-        LPARAM(&found), 0);
-    return found;
-}
-
-LOGFONTW MessageFont(UINT dpi)
-{
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
-    return metrics.lfMessageFont;
-}
-
-// The em of the system's message font at this DPI, in pixels. A negative
-// height is the em itself; a positive one is the cell's, leading included.
-int DesktopEm(UINT dpi)
-{
-    const LOGFONTW message = MessageFont(dpi);
-    if (message.lfHeight < 0)
-        return -message.lfHeight;
-    HFONT font = CreateFontIndirectW(&message);
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
-    return int(metrics.tmHeight - metrics.tmInternalLeading);
-}
-
-// The system's message font at this DPI, with this em, in a face that has
-// Japanese glyphs.
-HFONT CreateJapaneseUiFont(UINT dpi, int em)
-{
-    LOGFONTW font = MessageFont(dpi);
-    font.lfHeight = -em;
-    font.lfCharSet = SHIFTJIS_CHARSET;
-    HDC screen = GetDC(nullptr);
-    for (const wchar_t* face : {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic", L"IPAexGothic",
-                                L"IPAGothic", L"Noto Sans CJK JP"}) {
-        if (FontExists(screen, face)) {
-            wcsncpy_s(font.lfFaceName, face, _TRUNCATE);
-            break;
-        }
-    }
-    ReleaseDC(nullptr, screen);
-    return CreateFontIndirectW(&font);
-}
-
-const form::LabelDescription& DescriptionOf(HWND label)
-{
-    return GetDlgCtrlID(label) == Label1Id ? form::Label1 : form::Label2;
-}
-
-void PlaceLabels(const FormState& state)
-{
-    for (HWND label : {state.Label1, state.Label2}) {
-        RECT box = ScaledRect(DescriptionOf(label).Bounds, state.Dpi);
-        SetWindowPos(label, nullptr, box.left, box.top, box.right - box.left,
-                     box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
 
 HBRUSH OnCtlColorStatic(const FormState& state, HDC dc, HWND label)
 {
@@ -170,64 +60,6 @@ HBRUSH OnCtlColorStatic(const FormState& state, HDC dc, HWND label)
     if (description.BackColour == form::White)
         return state.White;
     return GetSysColorBrush(form::SystemColourIndex(description.BackColour));
-}
-
-// The selected font's em (as it was made: tmHeight less tmInternalLeading
-// can be a pixel off) and the top of its ideographic em box (OpenType's
-// typographic ascender), in pixels.
-form::FontEm EmOf(HDC dc, int em)
-{
-    OUTLINETEXTMETRICW outline{};
-    outline.otmSize = sizeof outline;
-    if (GetOutlineTextMetricsW(dc, sizeof outline, &outline))
-        return {double(em), double(outline.otmAscent)};
-    return {double(em), form::UsualEmBoxAscent * em};
-}
-
-std::u16string_view TextOf(HWND label, wchar_t (&buffer)[MaxTextLength + 1])
-{
-    const int length = GetWindowTextW(label, buffer, MaxTextLength + 1);
-    return {reinterpret_cast<const char16_t*>(buffer), size_t(length)};
-}
-
-auto MeasureIn(HDC dc)
-{
-    return [dc](std::u16string_view s) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data()), int(s.size()), &size);
-        return int(size.cx);
-    };
-}
-
-// One font for both labels: the message font's em, or the largest below it
-// (down to the floor) at which the verdict and the attributes show whole.
-// The tooltip takes the new font before the old one goes.
-void FitFont(FormState& state)
-{
-    wchar_t verdict[MaxTextLength + 1], attribute[MaxTextLength + 1];
-    const std::u16string_view texts[] = {TextOf(state.Label1, verdict), TextOf(state.Label2, attribute)};
-    const RECT boxes[] = {ScaledRect(form::Label1.Bounds, state.Dpi), ScaledRect(form::Label2.Bounds, state.Dpi)};
-    HDC screen = GetDC(nullptr);
-    const int em = form::FittingEm(DesktopEm(state.Dpi), form::FloorEm(int(state.Dpi)), [&](int em) {
-        HFONT font = CreateJapaneseUiFont(state.Dpi, em);
-        HGDIOBJ old = SelectObject(screen, font);
-        bool fits = true;
-        for (int i = 0; i < 2 && fits; ++i)
-            fits = form::FitsWhole(texts[i], boxes[i].right - boxes[i].left, boxes[i].bottom - boxes[i].top,
-                                   EmOf(screen, em), MeasureIn(screen));
-        SelectObject(screen, old);
-        DeleteObject(font);
-        return fits;
-    });
-    ReleaseDC(nullptr, screen);
-
-    HFONT old = state.Font;
-    state.Font = CreateJapaneseUiFont(state.Dpi, em);
-    state.Em = em;
-    if (state.Tooltip)
-        SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE);
-    if (old)
-        DeleteObject(old);
 }
 
 // Draws a label's text by the shared layout rule, in the colours the window
@@ -264,117 +96,6 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     (GetDlgCtrlID(item.hwndItem) == Label1Id ? state.Label1Cut : state.Label2Cut) = !whole;
     SetTextAlign(dc, oldAlign);
     SelectObject(dc, oldFont);
-}
-
-// The fortune as the clipboard and assistive tools take it: the verdict, a
-// line break, the attribute text.
-struct Fortune {
-    wchar_t Text[2 * MaxTextLength + 3];
-    int Length;
-    explicit Fortune(const FormState& state)
-    {
-        wchar_t verdict[MaxTextLength + 1], attributes[MaxTextLength + 1];
-        const wchar_t* end = form::WriteFortune(TextOf(state.Label1, verdict), TextOf(state.Label2, attributes),
-                                                u"\r\n", Text);
-        Length = int(end - Text);
-        Text[Length] = L'\0';
-    }
-};
-
-const wchar_t* DescribeForm(HWND form)
-{
-    static Fortune described(*State(form));
-    described = Fortune(*State(form));
-    return described.Text;
-}
-
-void CopyFortune(HWND form, const FormState& state)
-{
-    const Fortune whole(state);
-    const wchar_t* fortune = whole.Text;
-    const int length = whole.Length;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(length + 1) * sizeof(wchar_t));
-    if (!memory)
-        return;
-    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
-    for (int i = 0; i < length; ++i)
-        copy[i] = fortune[i];
-    copy[length] = L'\0';
-    GlobalUnlock(memory);
-    if (OpenClipboard(form)) {
-        EmptyClipboard();
-        if (SetClipboardData(CF_UNICODETEXT, memory))
-            memory = nullptr; // the clipboard owns it now
-        CloseClipboard();
-    }
-    if (memory)
-        GlobalFree(memory);
-}
-
-// One item, made when asked for. From the keyboard (Shift+F10, the Menu
-// key) it opens at the labels with its item selected, so Return copies.
-void ShowContextMenu(HWND form, const FormState& state, LPARAM at)
-{
-    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    const bool fromKeyboard = at == -1;
-    if (fromKeyboard) {
-        RECT label1;
-        GetWindowRect(state.Label1, &label1);
-        point = {label1.left, (label1.top + label1.bottom) / 2};
-        // The menu's own loop takes this Down as its first key: the first item.
-        PostMessageW(form, WM_KEYDOWN, VK_DOWN, 0);
-    }
-    HMENU menu = CreatePopupMenu();
-    constexpr UINT CopyCommand = 1;
-    wchar_t item[32] = {};
-    wchar_t* end = item;
-    for (std::u16string_view part : {form::CopyCommand, std::u16string_view(u"\tCtrl+C")})
-        for (char16_t unit : part)
-            *end++ = wchar_t(unit);
-    AppendMenuW(menu, MF_STRING, CopyCommand, item);
-    if (TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, form, nullptr) ==
-        CopyCommand)
-        CopyFortune(form, state);
-    DestroyMenu(menu);
-}
-
-// A tooltip over each label, which shows the label's whole text where the
-// box shows less (asked for each time: TTN_GETDISPINFO).
-void CreateTooltip(HWND form, FormState& state)
-{
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    state.Tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                    WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
-    if (!state.Tooltip)
-        return;
-    SendMessageW(state.Tooltip, TTM_SETMAXTIPWIDTH, 0, form::ToPixels(form::Label1.Bounds.Width, int(state.Dpi)));
-    SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE); // the labels' Japanese face
-    // Up for as long as the pointer rests: a long text takes a while to read.
-    SendMessageW(state.Tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
-    for (HWND label : {state.Label1, state.Label2}) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE; // what every comctl32 version takes, not only 6
-        tool.uFlags = TTF_SUBCLASS; // statics are transparent to the pointer: the form's own area
-        tool.hwnd = form;
-        tool.uId = UINT_PTR(GetDlgCtrlID(label));
-        GetWindowRect(label, &tool.rect);
-        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&tool.rect), 2);
-        tool.lpszText = LPSTR_TEXTCALLBACKW;
-        SendMessageW(state.Tooltip, TTM_ADDTOOLW, 0, LPARAM(&tool));
-    }
-}
-
-void OnTooltipText(const FormState& state, NMTTDISPINFOW& info)
-{
-    static wchar_t whole[MaxTextLength + 1];
-    const bool label1 = info.hdr.idFrom == UINT_PTR(Label1Id);
-    whole[0] = L'\0';
-    if (label1 ? state.Label1Cut : state.Label2Cut)
-        GetWindowTextW(label1 ? state.Label1 : state.Label2, whole, MaxTextLength + 1);
-    info.lpszText = whole; // empty: no tooltip for a text shown whole
 }
 
 LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
@@ -469,9 +190,10 @@ HWND CreateForm1(HINSTANCE instance)
     windowClass.lpfnWndProc = FormProcedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    // Shared: the system keeps it for the class's life, and frees it.
     windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                         GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     static_assert(form::Form1.BackColour == form::WindowBackground);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1); // follows the scheme

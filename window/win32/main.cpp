@@ -36,9 +36,3 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     return int(message.wParam);
 }
 
-// The C++ runtime's default terminate handler prints a demangled exception
-// name, which drags its whole demangler into a static build. Nothing here
-// throws; ending at once is all a terminate handler needs to do.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() { std::abort(); }
-} // namespace __gnu_cxx

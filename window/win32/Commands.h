@@ -1,0 +1,18 @@
+#pragma once
+
+// What the user can do with the fortune: copy it, from the keyboard or the
+// context menu; and the text assistive tools are given.
+
+#include "window/win32/FormState.h"
+
+namespace tamrivex::win32 {
+
+// The fortune, as the window's MSAA description.
+const wchar_t* DescribeForm(HWND form);
+
+void CopyFortune(HWND form, const FormState& state);
+
+// at: the WM_CONTEXTMENU point, or -1 from the keyboard.
+void ShowContextMenu(HWND form, const FormState& state, LPARAM at);
+
+} // namespace tamrivex::win32

@@ -1,0 +1,36 @@
+#pragma once
+
+// The window's metrics at its DPI: boxes in pixels, the labels' font and its em.
+
+#include "window/TextLayout.h"
+#include "window/win32/FormState.h"
+
+#include <string_view>
+
+namespace tamrivex::win32 {
+
+RECT ScaledRect(form::TwipsRect r, UINT dpi);
+
+// Both labels at their places for the window's DPI.
+void PlaceLabels(const FormState& state);
+
+// The selected font's em (as it was made) and the top of its ideographic em
+// box, in pixels.
+form::FontEm EmOf(HDC dc, int em);
+
+// A text's advance in the font selected into dc.
+inline auto MeasureIn(HDC dc)
+{
+    return [dc](std::u16string_view s) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s.data()), int(s.size()), &size);
+        return int(size.cx);
+    };
+}
+
+// One font for both labels: the message font's em, or the largest below it
+// (down to the floor) at which the verdict and the attributes show whole.
+// The tooltip takes the new font before the old one goes.
+void FitFont(FormState& state);
+
+} // namespace tamrivex::win32
