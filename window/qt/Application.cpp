@@ -2,6 +2,7 @@
 
 #include "window/AppIdentity.h"
 #include "window/qt/FormAccessibility.h"
+#include "window/qt/StartUp.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,10 +14,7 @@
 #include "resources/icons/tamrivex-16.xpm"
 #include "resources/icons/tamrivex-32.xpm"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tamrivex {
 
@@ -48,10 +46,7 @@ void WarnWithoutJapaneseFont()
 {
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         return;
-    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0)
-        close(fd);
-    if (fd < 0 && errno == EMFILE)
+    if (AtTheFileLimit())
         std::fprintf(stderr, "%s: the program may open no more files (ulimit -n), not even its "
                              "fonts, so the fortune cannot be read.\n", ApplicationName);
     else if (!QFontDatabase::families().isEmpty())

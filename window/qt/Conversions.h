@@ -17,6 +17,17 @@ inline QString ToQString(std::u8string_view text)
     return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
 }
 
+inline QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// The UTF-16 a QString holds, for the shared rules, without a copy.
+inline std::u16string_view ToUtf16View(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
+}
+
 inline QRect ToQRect(form::PixelRect r) { return {r.X, r.Y, r.Width, r.Height}; }
 
 inline QColor ToQColor(form::Rgb rgb) { return QColor(rgb.Red, rgb.Green, rgb.Blue); }

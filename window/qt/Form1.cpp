@@ -89,11 +89,9 @@ void Form1::FitLabels()
 
 QString Form1::FortuneText() const
 {
-    const auto view = [](const QString& text) {
-        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-    };
     QString fortune;
-    form::WriteFortune(view(label1_->text()), view(label2_->text()), u"\n", std::back_inserter(fortune));
+    form::WriteFortune(ToUtf16View(label1_->text()), ToUtf16View(label2_->text()), u"\n",
+                       std::back_inserter(fortune));
     return fortune;
 }
 
@@ -134,8 +132,8 @@ void Form1::keyPressEvent(QKeyEvent* event)
 
 // A maximise button that a window manager or Qt's own Wayland decoration
 // draws all the same does nothing: the state is refused, the size never was.
-// The desktop's font changed (a theme, its settings) while open: the window
-// takes it, and the labels' size is worked out again.
+// Where the desktop's font changes while open (a theme, its settings), the
+// window takes it and the labels' size is worked out again.
 void Form1::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
@@ -157,9 +155,7 @@ void Form1::ShowMenu(QPoint at, bool fromKeyboard)
 {
     QMenu menu(this);
     menu.setFont(JapaneseFont(font()));
-    QAction* copy = menu.addAction(
-        QString::fromUtf16(form::CopyCommand.data(), qsizetype(form::CopyCommand.size())), this,
-        &Form1::CopyFortune);
+    QAction* copy = menu.addAction(ToQString(form::CopyCommand), this, &Form1::CopyFortune);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutVisibleInContextMenu(true);
     if (fromKeyboard) {

@@ -108,6 +108,15 @@ void RefusePlatformsWithoutADesktop()
     }
 }
 
+// Whether the process may open another file, or is at its limit (ulimit -n).
+bool AtTheFileLimit()
+{
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        close(fd);
+    return fd < 0 && errno == EMFILE;
+}
+
 void QuietStart()
 {
     // No session bus named: use the user's bus where the system keeps one,
@@ -188,15 +197,6 @@ bool PluginFileExists(const QString& name)
                          QStringLiteral("/platforms/libq%1.so").arg(name);
     struct stat info{};
     return !name.isEmpty() && stat(QFile::encodeName(file).constData(), &info) == 0;
-}
-
-// Whether the process may open another file, or is at its limit (ulimit -n).
-bool AtTheFileLimit()
-{
-    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0)
-        close(fd);
-    return fd < 0 && errno == EMFILE;
 }
 
 // What the program finds out for itself about the display DISPLAY names,

@@ -18,6 +18,9 @@ void OpenStandardStreams();
 // (with its variants) are what the program runs on.
 void RefusePlatformsWithoutADesktop();
 
+// Whether the process may open no more files (ulimit -n), as it is now.
+bool AtTheFileLimit();
+
 // Qt is given only the program's name: its own options (-platform,
 // -stylesheet, -reverse, -display …) would change what the program does.
 struct NoCommandLine {

@@ -22,25 +22,15 @@ WrappedLabel::WrappedLabel(const form::LabelDescription& description, QWidget* p
 
 namespace {
 
-std::u16string_view Utf16View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
-}
-
-QString FromUtf16View(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
 // The shared layout rule for a text in this box and font.
 template <typename Emit>
 bool LayOut(const QString& text, QSize box, const QFont& font, Emit emit)
 {
     const QFontMetricsF metrics(font);
     const auto measure = [&](std::u16string_view part) {
-        return metrics.horizontalAdvance(FromUtf16View(part));
+        return metrics.horizontalAdvance(ToQString(part));
     };
-    return form::LayOutText(Utf16View(text), box.width(), box.height(), EmOf(font), measure, emit);
+    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font), measure, emit);
 }
 
 } // namespace
@@ -50,7 +40,7 @@ WrappedLabel::Layout WrappedLabel::VisibleLayout() const
     Layout layout;
     layout.Elided = !LayOut(text(), size(), font(),
                             [&](std::u16string_view line, bool ellipsis, int baseline) {
-                                QString drawn = FromUtf16View(line);
+                                QString drawn = ToQString(line);
                                 if (ellipsis)
                                     drawn += QChar(form::Ellipsis);
                                 layout.Lines.append({drawn, baseline});
