@@ -11,7 +11,7 @@ run="
     fonts-ipaexfont-gothic
 "
 test="
-    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace
+    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace locales
     fonts-noto-cjk
     xvfb x11-utils xdotool xclip imagemagick faketime openbox qt6ct
     dbus at-spi2-core python3-pyatspi orca

@@ -56,16 +56,22 @@ echo "\$*" >>"$work/launched"
 exit 1
 SCRIPT
 chmod +x "$work/bin/dbus-launch"
+# libdbus runs its own build-time path first and PATH only where that fails:
+# strace makes /usr/bin/dbus-launch (dbus-x11) fail as if absent, so the
+# recorder hears every launch on a used machine as on a fresh one.
+private_bus() {
+    env "$@" PATH="$work/bin:$PATH" "$UNDER_STRACE" strace -f -qq -o /dev/null -e trace=execve \
+        -e inject=execve:error=ENOENT -P /usr/bin/dbus-launch "$program"
+}
 # Nor where the address is set but empty, which libdbus takes for unset.
 for unset in "-u DBUS_SESSION_BUS_ADDRESS" "DBUS_SESSION_BUS_ADDRESS="; do
     # shellcheck disable=SC2086
-    SHOT="$out/promise.png" start_and_shoot env $unset PATH="$work/bin:$PATH" "$program"
+    SHOT="$out/promise.png" start_and_shoot private_bus $unset
     close_and_check
     [ ! -e "$work/launched" ] || fail "$unset: dbus-launch was run: $(cat "$work/launched")"
 done
 # The recorder works: where a bus address asks for autolaunch, it is run.
-SHOT="$out/promise.png" start_and_shoot env DBUS_SESSION_BUS_ADDRESS=autolaunch: \
-    PATH="$work/bin:$PATH" "$program"
+SHOT="$out/promise.png" start_and_shoot private_bus DBUS_SESSION_BUS_ADDRESS=autolaunch:
 close_and_check
 [ -e "$work/launched" ] || fail "the dbus-launch recorder recorded nothing even when asked for"
 echo "D-Bus: nothing launched"

@@ -1,5 +1,6 @@
-// Run under a Chinese locale (zh_CN, zh_TW or zh_HK, with FC_LANG to match): Han characters must still take their Japanese
-// forms, since the program's texts are Japanese.
+// Run under a generated Chinese locale (zh_CN, zh_TW or zh_HK, with FC_LANG
+// to match): Han characters must still take their Japanese forms, since the
+// program's texts are Japanese.
 
 #include "window/qt/Application.h"
 #include "window/qt/JapaneseFont.h"
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QtTest>
+
+#include <clocale>
 
 namespace {
 
@@ -70,7 +73,20 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(!ChineseFamily().isEmpty(), "run this test with LANG=zh_CN, zh_TW or zh_HK");
+        // The locale must be there: where it is missing, text is shaped with
+        // no language at all, and the fault below cannot show.
+        const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+        QVERIFY2(QByteArray(messages).startsWith("zh_"), messages);
         tamrivex::ConfigureApplication();
+    }
+
+    // A font with regional forms keeps its Japanese ones: the text is not
+    // shaped as Chinese because the locale is.
+    void japaneseFormsAreNotShapedAway()
+    {
+        const QImage japanese = Render(Family(QStringLiteral("Noto Sans CJK JP")));
+        QVERIFY2(Difference(japanese, Render(Family(ChineseFamily()))) > 100,
+                 "Noto Sans CJK JP draws 直 as its Chinese sibling does");
     }
 
     void hanCharactersUseAJapaneseTypeface()

@@ -14,6 +14,7 @@
 #include "resources/icons/tamrivex-16.xpm"
 #include "resources/icons/tamrivex-32.xpm"
 
+#include <clocale>
 #include <cstdio>
 
 namespace tamrivex {
@@ -29,6 +30,13 @@ void ConfigureIdentity()
 void ConfigureApplication()
 {
     InstallFormAccessibility();
+
+    // HarfBuzz shapes text in the language that LC_CTYPE names, which Qt has
+    // just set from the environment: under a Chinese locale a font with
+    // regional forms (Noto Sans CJK JP) would draw Han characters the Chinese
+    // way. The texts are Japanese and nothing here reads typed text, so
+    // characters are classified by the neutral UTF-8 locale instead.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
 
     // XPM, compiled in: reading a PNG file, Qt would first load every image
     // format plugin it has, to ask each whether it knows the file.
