@@ -98,8 +98,7 @@ QString Form1::FortuneText() const
 void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
 
 // Qt tells each top-level window, not a widget with a palette of its own (as
-// themes give the labels), that the scheme changed. Colours are looked up
-// when drawn: drawing again follows them.
+// themes give the labels), that the scheme changed.
 bool Form1::event(QEvent* event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange) {

@@ -35,9 +35,12 @@ bool LayOut(const QString& text, QSize box, const QFont& font, Emit emit)
 
 } // namespace
 
-WrappedLabel::Layout WrappedLabel::VisibleLayout() const
+const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
 {
-    Layout layout;
+    if (layout_ && laidOutText_ == text())
+        return *layout_;
+    Layout& layout = layout_.emplace();
+    laidOutText_ = text();
     layout.Elided = !LayOut(text(), size(), font(),
                             [&](std::u16string_view line, bool ellipsis, int baseline) {
                                 QString drawn = ToQString(line);
@@ -53,18 +56,20 @@ bool WrappedLabel::FitsWhole(const QFont& font) const
     return LayOut(text(), size(), font, [](std::u16string_view, bool, int) {});
 }
 
-QColor WrappedLabel::BackColour() const
-{
-    return ResolveColour(description_.BackColour, QApplication::palette());
-}
-
-QColor WrappedLabel::TextColour() const
+const WrappedLabel::Colours& WrappedLabel::CurrentColours() const
 {
     const QPalette scheme = QApplication::palette();
-    return ToQColor(form::LabelTextColour(
+    if (colours_ && colours_->Scheme == scheme.cacheKey())
+        return *colours_;
+    const QColor text = ToQColor(form::LabelTextColour(
         description_, [&](form::ColourValue value) { return ToRgb(ResolveColour(value, scheme)); },
         ToRgb(scheme.color(QPalette::Active, QPalette::WindowText))));
+    return colours_.emplace(
+        Colours{scheme.cacheKey(), ResolveColour(description_.BackColour, scheme), text});
 }
+
+QColor WrappedLabel::BackColour() const { return CurrentColours().Back; }
+QColor WrappedLabel::TextColour() const { return CurrentColours().Text; }
 
 void WrappedLabel::paintEvent(QPaintEvent*)
 {
@@ -77,9 +82,12 @@ void WrappedLabel::paintEvent(QPaintEvent*)
         painter.drawText(QPointF(0, line.Baseline), line.Text);
 }
 
-// Only a cut text needs the rest shown.
+// A new font or size lays the text out again. Only a cut text needs the rest
+// shown when hovered.
 bool WrappedLabel::event(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::Resize)
+        layout_.reset();
     if (event->type() != QEvent::ToolTip)
         return QLabel::event(event);
     if (VisibleLayout().Elided) {

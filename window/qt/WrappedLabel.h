@@ -5,13 +5,16 @@
 #include <QLabel>
 #include <QList>
 
+#include <optional>
+
 namespace tamrivex {
 
 // One of the window's labels: a fixed box whose text is set in its font (the
-// window chooses it) by the shared layout rule and drawn in the colours of the scheme of the moment, resolved
-// when drawn, whatever a theme has done to widget palettes. text() and what
-// assistive tools read stay whole; where the box shows less, hovering it
-// shows the whole text.
+// window chooses it) by the shared layout rule and drawn in the colours of
+// the application's scheme, whatever a theme has done to widget palettes.
+// Lines and colours are worked out once per change and painted from then on.
+// text() and what assistive tools read stay whole; where the box shows less,
+// hovering it shows the whole text.
 class WrappedLabel : public QLabel {
     Q_OBJECT
 
@@ -28,7 +31,7 @@ public:
     WrappedLabel(const form::LabelDescription& description, QWidget* parent);
 
     // The lines as painted, for the current text, font and size.
-    Layout VisibleLayout() const;
+    const Layout& VisibleLayout() const;
     // Whether the whole text would show in this font.
     bool FitsWhole(const QFont& font) const;
     QColor BackColour() const;
@@ -39,7 +42,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Colours {
+        qint64 Scheme; // the application palette's cacheKey(), new with every change
+        QColor Back;
+        QColor Text;
+    };
+    const Colours& CurrentColours() const;
+
     const form::LabelDescription& description_;
+    mutable std::optional<Layout> layout_;
+    mutable QString laidOutText_; // QLabel::setText is no event: the text is compared
+    mutable std::optional<Colours> colours_;
 };
 
 } // namespace tamrivex
