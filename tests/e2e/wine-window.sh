@@ -127,7 +127,17 @@ readable() {
     [ "$msaa" = "18|Orvenza|$want
 2 children" ] || fail "over MSAA: $msaa"
     echo "over MSAA: a dialog (role 18) named Orvenza, described by the fortune, with its two texts"
+    expect_icons "$wid" "32 x 32, 16 x 16" "96 DPI"
 }
+# The icons a taskbar and a title bar get (Wine hands the window's large and
+# small icons to X), in the sizes of the DPI.
+expect_icons() {
+    icons=$(xprop -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -d '()' |
+        sed 's/^Icon //' | paste -sd, | sed 's/,/, /g')
+    [ "$icons" = "$2" ] || fail "icons at $3: $icons; want $2"
+    echo "icons at $3: $icons"
+}
+
 export TZ=UTC
 reset_registry
 wine "$helper" message-font 12 >/dev/null
@@ -178,7 +188,10 @@ reset_registry
 # At 120 DPI (boxes 451 x 31 and 451 x 61, a floor of 13 px) verdict 4 takes
 # 13 px: two lines, one em apart, whole.
 wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f >/dev/null
-at_120dpi() { expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 13 68 "120 DPI, verdict 4"; }
+at_120dpi() {
+    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 13 68 "120 DPI, verdict 4"
+    expect_icons "$wid" "40 x 40, 20 x 20" "120 DPI"
+}
 AFTER_SHOT=at_120dpi run_case 120dpi "#FFFFFF" 181 250 524 170 125 "2007-02-09 10:00:00"
 reset_registry
 

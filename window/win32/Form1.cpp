@@ -98,6 +98,26 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     SelectObject(dc, oldFont);
 }
 
+// The icons in this DPI's sizes: a shared icon keeps the size it was first
+// loaded in, so these are the window's own, made from the icon's nearest
+// image where none has the size.
+void SetIcons(HWND form, FormState& state)
+{
+    const auto load = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
+                                             IMAGE_ICON, GetSystemMetricsForDpi(width, state.Dpi),
+                                             GetSystemMetricsForDpi(height, state.Dpi), 0));
+    };
+    HICON small = load(SM_CXSMICON, SM_CYSMICON);
+    HICON large = load(SM_CXICON, SM_CYICON);
+    SendMessageW(form, WM_SETICON, ICON_SMALL, LPARAM(small));
+    SendMessageW(form, WM_SETICON, ICON_BIG, LPARAM(large));
+    DestroyIcon(state.SmallIcon); // no longer the window's
+    DestroyIcon(state.LargeIcon);
+    state.SmallIcon = small;
+    state.LargeIcon = large;
+}
+
 LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
 {
     FormState* state = State(form);
@@ -151,6 +171,7 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         state->Dpi = HIWORD(wParam);
         PlaceLabels(*state);
         FitFont(*state);
+        SetIcons(form, *state);
         if (state->Tooltip) { // its tools' areas are those of the old DPI: made anew when next needed
             DestroyWindow(state->Tooltip);
             state->Tooltip = nullptr;
@@ -164,6 +185,8 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_DESTROY:
         DeleteObject(state->Font);
+        DestroyIcon(state->SmallIcon);
+        DestroyIcon(state->LargeIcon);
         delete state;
         SetWindowLongPtrW(form, GWLP_USERDATA, 0);
         PostQuitMessage(0);
@@ -189,11 +212,7 @@ HWND CreateForm1(HINSTANCE instance)
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = FormProcedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    // Shared: the system keeps it for the class's life, and frees it.
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1)); // the window sets its own per DPI
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     static_assert(form::Form1.BackColour == form::WindowBackground);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1); // follows the scheme
@@ -216,6 +235,7 @@ HWND CreateForm1(HINSTANCE instance)
     state->Label1 = CreateLabel(form, form::Label1, Label1Id, instance);
     PlaceLabels(*state);
     FitFont(*state);
+    SetIcons(form, *state);
 
     // The client area goes at its place; the frame is added around it.
     RECT frame = ScaledRect(form::Form1.ClientArea, state->Dpi);

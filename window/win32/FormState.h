@@ -24,6 +24,8 @@ struct FormState {
     HFONT Font = nullptr; // the labels', and their tooltips'
     int Em = 0;           // its em in pixels
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
+    HICON SmallIcon = nullptr; // the title bar's and the task switcher's, at that DPI
+    HICON LargeIcon = nullptr;
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 };
 
