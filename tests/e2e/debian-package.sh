@@ -51,7 +51,7 @@ make_runtime_dir
 pid=$!
 wid=$(wait_for_window Orvenza) || fail "the installed program shows no window"
 "$X11_HELPER" close "$wid"
-wait_up_to_a_second "$pid"
+wait_for_exit "$pid"
 [ "$STATUS" = 0 ] || fail "exit status $STATUS"
 rm -rf "$XDG_RUNTIME_DIR"
 

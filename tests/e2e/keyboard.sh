@@ -27,6 +27,6 @@ copies_by "$wid" "$want" "Menu, Return" Menu Return
 
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 xdotool key Escape
-wait_for_exit "$pid" 10
+wait_for_exit "$pid"
 [ "$STATUS" = 0 ] || fail "after Escape: $STATUS"
 echo "Escape: the window closed, exit status 0"

@@ -56,12 +56,13 @@ ink() {
         grep -vc "$6" || true
 }
 
-# Waits up to $2 seconds (1 by default) for a child process to end and sets
-# STATUS to its exit status; kills it where it has not ended by then. (Not in
-# a subshell: only the parent can reap it.)
+# Waits up to $2 seconds (10 by default: a sanitizer build on a busy machine
+# is slow to end) for a child process to end and sets STATUS to its exit
+# status; kills it where it has not ended by then. (Not in a subshell: only
+# the parent can reap it.)
 wait_for_exit() {
-    STATUS="still running after ${2:-1} s"
-    for _ in $(seq $(( ${2:-1} * 20 ))); do
+    STATUS="still running after ${2:-10} s"
+    for _ in $(seq $(( ${2:-10} * 20 ))); do
         if ! ps -o stat= -p "$1" | grep -qv Z; then
             STATUS=0
             wait "$1" || STATUS=$?
@@ -71,24 +72,54 @@ wait_for_exit() {
     done
     kill -9 "$1"
 }
-wait_up_to_a_second() { wait_for_exit "$1" 1; }
+
+# Qt's menus take the keyboard; Wine's read the focused window's keys (the
+# Wine test sets this to no).
+MENU_GRABS_KEYBOARD=${MENU_GRABS_KEYBOARD:-yes}
+
+# Runs a command that opens a menu (a key, a click) and waits until the menu
+# is up and takes keys. Needs X11_HELPER.
+opening_menu() {
+    _before=$("$X11_HELPER" popups)
+    "$@"
+    if [ "$MENU_GRABS_KEYBOARD" = yes ]; then
+        "$X11_HELPER" wait-for-menu "$_before" grabbed
+    else
+        "$X11_HELPER" wait-for-menu "$_before"
+    fi || fail "no menu opened by: $*"
+}
+
+# Waits up to 5 s for the clipboard to hold $1; says whether it came to.
+clipboard_becomes() {
+    for _ in $(seq 50); do
+        [ "$(clipboard)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 5 s for the clipboard to hold anything but "none".
+clipboard_filled() {
+    for _ in $(seq 50); do
+        [ "$(clipboard)" != none ] && return 0
+        sleep 0.1
+    done
+}
 
 # copies_by WINDOW-ID WANT NAME KEY...: with the window focused, the keys put
-# WANT on the clipboard within 5 s.
+# WANT on the clipboard within 5 s. Every key but the last opens a menu.
 copies_by() {
     _wid=$1 _want=$2 _name=$3
     shift 3
     printf 'none' | xclip -selection clipboard
     xdotool windowactivate --sync "$_wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$_wid"
-    for _key in "$@"; do
-        xdotool key "$_key"
-        sleep 0.5 # a menu takes a moment to open and grab the keyboard
+    while [ $# -gt 1 ]; do
+        opening_menu xdotool key "$1"
+        shift
     done
-    for _ in $(seq 50); do
-        [ "$(clipboard)" = "$_want" ] && { echo "$_name: copied"; return 0; }
-        sleep 0.1
-    done
-    fail "$_name: the clipboard holds $(clipboard)"
+    xdotool key "$1"
+    clipboard_becomes "$_want" || fail "$_name: the clipboard holds $(clipboard)"
+    echo "$_name: copied"
 }
 
 # A private runtime directory, as Qt wants it.
@@ -116,7 +147,7 @@ start_and_shoot() {
 # Closes the window as a window manager does and checks that the program ends with 0.
 close_and_check() {
     "$X11_HELPER" close "$WID"
-    wait_up_to_a_second "$PID"
+    wait_for_exit "$PID"
     [ "$STATUS" = 0 ] || fail "after WM_DELETE_WINDOW: exit status $STATUS"
 }
 
@@ -137,12 +168,12 @@ bands_in() { echo "$1" | tr -s 1 | tr -d 0 | tr -d '\n' | wc -c; }
 # The clipboard's text, as X has it (Wine's included).
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 
-# Right-clicks at X, Y and picks the context menu's first item.
+# Right-clicks at X, Y and picks the context menu's first item (which copies:
+# waits for the clipboard to change from "none").
 menu_copy() {
-    xdotool mousemove "$1" "$2" click 3
-    sleep 0.7
+    opening_menu xdotool mousemove "$1" "$2" click 3
     xdotool mousemove "$(( $1 + 25 ))" "$(( $2 + 10 ))" click 1
-    sleep 0.3
+    clipboard_filled
 }
 
 # expect_whole SHOT X Y WIDTH HEIGHT EM CHARACTERS NAME: the label in that box

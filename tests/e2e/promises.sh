@@ -97,7 +97,7 @@ echo "runtime folder: nothing created"
 # Destroyed by another program, the window takes the process with it.
 SHOT="$out/promise.png" start_and_shoot "$program"
 xdotool windowclose "$WID"
-wait_up_to_a_second "$PID"
+wait_for_exit "$PID"
 [ "$STATUS" = 0 ] || fail "after its window was destroyed: $STATUS"
 echo "window destroyed: program ended with status 0"
 
@@ -105,7 +105,7 @@ echo "window destroyed: program ended with status 0"
 # Qt's guess that the server died.
 SHOT="$out/promise.png" start_and_shoot "$program" 2>"$work/stderr"
 xdotool windowkill "$WID"
-wait_for_exit "$PID" 5
+wait_for_exit "$PID"
 [ "$STATUS" = 1 ] || fail "after its client was killed: $STATUS"
 grep -q 'its connection to the X server was closed' "$work/stderr" &&
     ! grep -q 'Did the X11 server die' "$work/stderr" || fail "after windowkill: $(cat "$work/stderr")"

@@ -9,6 +9,7 @@
 set -eu
 exe=$1 X11_HELPER=$2 out=$3 helper=$4
 . "$(dirname "$0")/lib.sh"
+MENU_GRABS_KEYBOARD=no # Wine's menu loop reads the keys of the focused window
 : "${WINEPREFIX:?set WINEPREFIX to a prefix made with wineboot}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -74,7 +75,7 @@ run_case() {
     "$X11_HELPER" close "$wid"
     # Without a window manager Wine waits up to a few seconds for a
     # confirmation of the unmap that never comes.
-    wait_for_exit "$pid" 10
+    wait_for_exit "$pid"
     status=$STATUS
     [ "$status" = 0 ] || fail "$name: exit status $status"
     echo "$name: client area $x,$y ${w}x$h, exit status 0"
@@ -100,6 +101,8 @@ run_case 144dpi "#FFFFFF" 218 300 629 204 150
 readable() {
     expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 10 68 "verdict 4"
     below() { convert "$1" -crop "420x80+$l1x+$(( $2 + 14 ))" +repage -depth 8 rgb:- | md5sum; }
+    # (Fixed waits: what is checked is that no tooltip comes, and an absence
+    # cannot be polled for; Wine shows one after 0.5 s.)
     hover() { # hover X Y FILE: the pointer resting there, then a screenshot
         xdotool mousemove 600 700 && sleep 0.5 && xdotool mousemove "$1" "$2" && sleep 0.2 &&
             xdotool mousemove "$(( $1 + 2 ))" "$(( $2 + 1 ))" && sleep 1.5 && import -window root "$3"
@@ -148,7 +151,7 @@ FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-09 10:00:00" wine "$exe" &
 pid=$!
 wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
 xdotool windowfocus --sync "$wid" key Escape
-wait_for_exit "$pid" 10
+wait_for_exit "$pid"
 status=$STATUS
 [ "$status" = 0 ] || fail "after Escape: exit status $status"
 echo "Escape: closed, exit status 0"
@@ -176,7 +179,7 @@ done
 # to 9 px say, does not reach a running program here.)
 changed_while_open() {
     wine "$helper" message-font 16 >/dev/null
-    sleep 1
+    sleep 1 # the change is sent before the helper ends; the picture must stay as it was
     import -window root "$shot"
     expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 12 55 "changed to 16 px, verdict 1"
     expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 12 39 "changed to 16 px, its attributes"
