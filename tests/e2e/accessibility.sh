@@ -9,14 +9,8 @@ program=$1
 . "$(dirname "$0")/lib.sh"
 
 if [ -z "${TAMRIVEX_IN_SESSION:-}" ]; then
-    work=$(mktemp -d)
-    trap 'stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
-    start_xvfb
-    make_runtime_dir
-    # A session bus of its own, so the AT-SPI bus comes up for this run only.
-    TAMRIVEX_IN_SESSION=1 dbus-run-session -- sh "$0" "$@" 2>"$work/bus.log" ||
-        { cat "$work/bus.log" >&2; exit 1; }
-    exit 0
+    start_private_display
+    rerun_on_private_bus "$@"
 fi
 
 # As when a screen reader runs: Qt's bridge switched on. (Debian's own Python has pyatspi.)

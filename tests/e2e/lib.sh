@@ -129,6 +129,32 @@ make_runtime_dir() {
     export XDG_RUNTIME_DIR
 }
 
+# What a window test starts from: a scratch folder in $work, a private X
+# server and runtime folder, all gone when the script ends.
+start_private_display() {
+    work=$(mktemp -d)
+    trap 'stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
+    start_xvfb
+    make_runtime_dir
+}
+
+# Desktop settings (qt6ct's, kdeglobals) read from $work/qt6ct and $work:
+# the machine's own never count.
+private_config_home() {
+    mkdir -p "$work/qt6ct"
+    export XDG_CONFIG_HOME="$work"
+}
+
+# Runs this script again (arguments: its own) on a session bus of its own,
+# so that the AT-SPI bus, and what it starts, live for this run only; the
+# second run sees TAMRIVEX_IN_SESSION and finds the scratch folder in
+# TAMRIVEX_WORK. Ends the first run.
+rerun_on_private_bus() {
+    TAMRIVEX_IN_SESSION=1 TAMRIVEX_WORK=$work dbus-run-session -- sh "$0" "$@" 2>"$work/bus.log" ||
+        { cat "$work/bus.log" >&2; exit 1; }
+    exit 0
+}
+
 # Starts a program (all arguments: the command) in the background, waits for
 # its window and for Label2's white box to hold text, and screenshots the
 # screen. Sets PID, WID and leaves the picture in $SHOT (set by the caller).

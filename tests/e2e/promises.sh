@@ -7,11 +7,8 @@ set -eu
 program=$1 X11_HELPER=$2 out=$3
 . "$(dirname "$0")/lib.sh"
 
-work=$(mktemp -d)
+start_private_display
 mkdir -p "$out"
-trap 'stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
-start_xvfb
-make_runtime_dir
 export TZ=UTC
 
 # at MOMENT [ARGUMENT...]: the program at a moment; the labels' checksum.

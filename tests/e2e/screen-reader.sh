@@ -9,15 +9,9 @@ program=$1 X11_HELPER=$2
 . "$(dirname "$0")/lib.sh"
 
 if [ -z "${TAMRIVEX_IN_SESSION:-}" ]; then
-    work=$(mktemp -d)
-    trap 'stop_x; rm -rf "${XDG_RUNTIME_DIR:-}"' EXIT
-    start_xvfb
+    start_private_display
     start_openbox
-    make_runtime_dir
-    # A bus of its own, so the AT-SPI bus and Orca live for this run only.
-    TAMRIVEX_IN_SESSION=1 TAMRIVEX_WORK=$work dbus-run-session -- sh "$0" "$@" 2>"$work/bus.log" ||
-        { cat "$work/bus.log" >&2; exit 1; }
-    exit 0
+    rerun_on_private_bus "$@" # Orca too lives for this run only
 fi
 
 work=$TAMRIVEX_WORK

@@ -8,12 +8,10 @@ set -eu
 program=$1 X11_HELPER=$2 out=$3
 . "$(dirname "$0")/lib.sh"
 
-work=$(mktemp -d)
-mkdir -p "$out" "$work/qt6ct"
-trap 'stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
-start_xvfb
-make_runtime_dir
-export XDG_CONFIG_HOME="$work" TZ=UTC
+start_private_display
+private_config_home
+mkdir -p "$out"
+export TZ=UTC
 
 # The reader must see a cut text for what it is: "…" drawn where "。" would be.
 control="$work/control.png"
