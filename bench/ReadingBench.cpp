@@ -33,9 +33,9 @@ void ComputeReadingEveryHour(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * long(dates.size()) * 24);
-    state.counters["ns_per_reading"] = benchmark::Counter(
-        double(state.iterations()) * double(dates.size()) * 24,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_reading"] =
+        benchmark::Counter(double(state.iterations()) * double(dates.size()) * 24,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -26,7 +26,8 @@ struct TwipsRect {
     int Left, Top, Width, Height;
     constexpr PixelRect Pixels(int dpi = 96) const
     {
-        return {ToPixels(Left, dpi), ToPixels(Top, dpi), ToPixels(Width, dpi), ToPixels(Height, dpi)};
+        return {ToPixels(Left, dpi), ToPixels(Top, dpi), ToPixels(Width, dpi),
+                ToPixels(Height, dpi)};
     }
 };
 
@@ -57,14 +58,14 @@ struct FormDescription {
     ColourValue ForeColour;
 };
 
-constexpr FormDescription Form1{"Form1", "Orvenza", {2175, 3000, 6285, 2040}, WindowBackground,
-                                WindowText};
+constexpr FormDescription Form1{
+    "Form1", "Orvenza", {2175, 3000, 6285, 2040}, WindowBackground, WindowText};
 
 constexpr LabelDescription Label1{
     "Label1", {480, 480, 5415, 375}, u8"これはダミーソフトです。", WindowBackground, WindowText, 0};
 
-constexpr LabelDescription Label2{"Label2", {480, 1080, 5415, 735}, u8"Label2", White,
-                                  std::nullopt, 1};
+constexpr LabelDescription Label2{"Label2", {480, 1080, 5415, 735}, u8"Label2",
+                                  White,    std::nullopt,           1};
 
 // The order in which the window holds its children.
 constexpr std::array<const LabelDescription*, 2> ChildOrder{&Label2, &Label1};

@@ -19,7 +19,8 @@ namespace tamrivex::form {
 
 constexpr bool MayNotStartLine(char16_t c)
 {
-    return std::u16string_view(u"、。，．・：；？！ー」』）〕］｝〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ")
+    return std::u16string_view(
+               u"、。，．・：；？！ー」』）〕］｝〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ")
                .find(c) != std::u16string_view::npos;
 }
 
@@ -138,8 +139,7 @@ static_assert(FloorEm(96) == 10 && FloorEm(120) == 13 && FloorEm(144) == 15 && F
 // The one em, in whole pixels, that both labels take: the desktop's own,
 // made a pixel smaller at a time until fitsAt(em) says every text is whole,
 // but not below the floor. A desktop em already below the floor stays.
-template <typename FitsAt>
-constexpr int FittingEm(int desktopEm, int floorEm, FitsAt fitsAt)
+template <typename FitsAt> constexpr int FittingEm(int desktopEm, int floorEm, FitsAt fitsAt)
 {
     int em = desktopEm;
     while (em > floorEm && !fitsAt(em))

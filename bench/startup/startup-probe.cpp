@@ -14,8 +14,8 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <spawn.h>
@@ -33,7 +33,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto QuietPeriod = std::chrono::milliseconds(400);
 constexpr auto Timeout = std::chrono::seconds(20);
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 std::string Title(Display* display, Window window)
 {
@@ -44,7 +47,8 @@ std::string Title(Display* display, Window window)
     unsigned long count, after;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display, window, netName, 0, 256, False, utf8, &type, &format, &count,
-                           &after, &data) == Success && data) {
+                           &after, &data) == Success &&
+        data) {
         std::string title(reinterpret_cast<char*>(data), count);
         XFree(data);
         return title;

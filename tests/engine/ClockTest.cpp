@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 

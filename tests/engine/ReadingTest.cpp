@@ -43,7 +43,8 @@ TEST(Reading, WorkedExamples)
 {
     for (const WorkedExample& example : WorkedExamples) {
         const ClockFields& c = example.clock;
-        SCOPED_TRACE(testing::Message() << c.Year << '-' << c.Month << '-' << c.Day << ' ' << c.Hour);
+        SCOPED_TRACE(testing::Message()
+                     << c.Year << '-' << c.Month << '-' << c.Day << ' ' << c.Hour);
         int dayNumber = ComputeDayNumber(c.Year, c.Month, c.Day);
         int dayStem = ComputeDayStem(dayNumber);
         EXPECT_EQ(dayNumber, example.dayNumber);
@@ -61,7 +62,7 @@ TEST(Reading, WorkedExamples)
 TEST(Reading, DayWithStemFiveByPeriod)
 {
     // 1 January 2000 has day stem 5.
-    constexpr std::pair<int, int> byPeriod[12] = {{7, 5}, {4, 5}, {6, 1}, {6, 2}, {2, 5},  {2, 5},
+    constexpr std::pair<int, int> byPeriod[12] = {{7, 5},  {4, 5}, {6, 1}, {6, 2}, {2, 5}, {2, 5},
                                                   {5, 10}, {3, 6}, {1, 7}, {1, 8}, {7, 5}, {4, 5}};
     for (int hour = 0; hour < 24; ++hour) {
         Reading reading = ComputeReading({2000, 1, 1, hour});

@@ -45,7 +45,8 @@ TEST(ReadingTexts, LengthsInCodePoints)
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(CodePoints(VerdictText(i)).size(), verdictLengths[i - 1]) << "verdict " << i;
     for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(CodePoints(AttributeText(i)).size(), attributeLengths[i - 1]) << "attribute " << i;
+        EXPECT_EQ(CodePoints(AttributeText(i)).size(), attributeLengths[i - 1])
+            << "attribute " << i;
 }
 
 // Every character is a Japanese or full-width one; an ASCII space, comma,

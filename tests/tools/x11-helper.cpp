@@ -33,7 +33,8 @@ int WaitForWindowManager(Display* display)
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + 10s;
     while (steady_clock::now() < deadline) {
-        Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        Window probe =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(display, probe, StructureNotifyMask);
         XMapWindow(display, probe);
         XSync(display, False);
@@ -93,7 +94,8 @@ int WaitForMenu(Display* display, int before, bool grabbed)
             return 0;
         std::this_thread::sleep_for(20ms);
     }
-    std::fprintf(stderr, "x11-helper: no menu %swithin 10 s\n", grabbed ? "holding the keyboard " : "");
+    std::fprintf(stderr, "x11-helper: no menu %swithin 10 s\n",
+                 grabbed ? "holding the keyboard " : "");
     return 1;
 }
 
@@ -109,8 +111,10 @@ int main(int argc, char* argv[])
     const bool popups = is("popups", 2, 2);
     const bool waitForMenu = is("wait-for-menu", 3, 4);
     if (!close && !waitForWm && !popups && !waitForMenu) {
-        std::fprintf(stderr, "usage: %s close WINDOW-ID | wait-for-wm | popups | "
-                             "wait-for-menu POPUPS-BEFORE [grabbed]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s close WINDOW-ID | wait-for-wm | popups | "
+                     "wait-for-menu POPUPS-BEFORE [grabbed]\n",
+                     argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);

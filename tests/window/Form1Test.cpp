@@ -1,7 +1,7 @@
+#include "window/qt/Form1.h"
 #include "engine/ReadingTexts.h"
 #include "window/Colours.h"
 #include "window/qt/Application.h"
-#include "window/qt/Form1.h"
 #include "window/qt/Conversions.h"
 #include "window/qt/JapaneseFont.h"
 #include "window/qt/WrappedLabel.h"
@@ -9,12 +9,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
-#include <QTimer>
-#include <QToolTip>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
+#include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace tamrivex;
@@ -91,7 +91,6 @@ struct SchemeScope {
     QPalette saved = QApplication::palette();
 };
 
-
 } // namespace
 
 class Form1Test : public QObject {
@@ -129,7 +128,9 @@ private Q_SLOTS:
                 for (int x = 0; x < size; ++x)
                     QVERIFY2(shown.pixel(x, y) == source.pixel(x, y),
                              qPrintable(QStringLiteral("%1 px icon differs at %2,%3: %4 for %5")
-                                            .arg(size).arg(x).arg(y)
+                                            .arg(size)
+                                            .arg(x)
+                                            .arg(y)
                                             .arg(shown.pixel(x, y), 8, 16)
                                             .arg(source.pixel(x, y), 8, 16)));
         }
@@ -236,8 +237,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("onWidgets");
         QTest::newRow("light to dark") << LightScheme() << DarkScheme() << false;
         QTest::newRow("dark to light") << DarkScheme() << LightScheme() << false;
-        QTest::newRow("light to dark, theme sets widget palettes") << LightScheme() << DarkScheme() << true;
-        QTest::newRow("dark to light, theme sets widget palettes") << DarkScheme() << LightScheme() << true;
+        QTest::newRow("light to dark, theme sets widget palettes")
+            << LightScheme() << DarkScheme() << true;
+        QTest::newRow("dark to light, theme sets widget palettes")
+            << DarkScheme() << LightScheme() << true;
     }
 
     void coloursFollowASchemeChangeWhileOpen()
@@ -334,9 +337,12 @@ private Q_SLOTS:
         QTest::addColumn<ClockFields>("moment");
         QTest::addColumn<int>("em");
         for (int desktop : {11, 12, 13, 16, 21, 27}) {
-            QTest::addRow("%d px, verdict 1", desktop) << desktop << Verdict1 << std::min(desktop, 12);
-            QTest::addRow("%d px, verdict 7", desktop) << desktop << Verdict7 << std::min(desktop, 11);
-            QTest::addRow("%d px, verdict 4", desktop) << desktop << Verdict4 << std::min(desktop, 10);
+            QTest::addRow("%d px, verdict 1", desktop)
+                << desktop << Verdict1 << std::min(desktop, 12);
+            QTest::addRow("%d px, verdict 7", desktop)
+                << desktop << Verdict7 << std::min(desktop, 11);
+            QTest::addRow("%d px, verdict 4", desktop)
+                << desktop << Verdict4 << std::min(desktop, 10);
         }
     }
 
@@ -362,7 +368,8 @@ private Q_SLOTS:
                 shown += line.Text;
             QCOMPARE(shown, label->text());
             // Seen as pixels: a band of ink for each line, none touching the next.
-            QCOMPARE(InkBands(label->grab().toImage(), label->BackColour()).size(), layout.Lines.size());
+            QCOMPARE(InkBands(label->grab().toImage(), label->BackColour()).size(),
+                     layout.Lines.size());
         }
         QCOMPARE(form.geometry(), QRect(145, 200, 419, 136));
     }
@@ -435,7 +442,8 @@ private Q_SLOTS:
         Form1 form([] { return SomeMoment; });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QString fortune = ToQString(VerdictText(1)) + QLatin1Char('\n') + ToQString(AttributeText(10));
+        const QString fortune =
+            ToQString(VerdictText(1)) + QLatin1Char('\n') + ToQString(AttributeText(10));
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), fortune);
@@ -452,24 +460,35 @@ private Q_SLOTS:
             QTimer::singleShot(50, [&seen, fromKeyboard] { seen = TakeMenu(fromKeyboard); });
             open();
             QCOMPARE(seen.Items, QStringList{QStringLiteral("コピー(&C)")});
-            QCOMPARE(seen.Shortcut, QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+            QCOMPARE(seen.Shortcut,
+                     QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
             QCOMPARE(seen.Shortcut, QStringLiteral("Ctrl+C"));
             QVERIFY(seen.ShortcutShown);
             QCOMPARE(seen.Family, QStringLiteral("IPAexGothic"));
             QCOMPARE(seen.ActiveWhenOpened, fromKeyboard);
             if (fromKeyboard)
-                QVERIFY(Label(form, "Label1")->geometry().translated(form.geometry().topLeft()).contains(seen.At));
+                QVERIFY(Label(form, "Label1")
+                            ->geometry()
+                            .translated(form.geometry().topLeft())
+                            .contains(seen.At));
             QCOMPARE(QGuiApplication::clipboard()->text(), fortune);
         };
-        viaMenu([&] {
-            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 50), form.mapToGlobal(QPoint(200, 50)));
-            QCoreApplication::sendEvent(Label(form, "Label1"), &rightClick); // passes on to the window
-        }, false);
+        viaMenu(
+            [&] {
+                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 50),
+                                             form.mapToGlobal(QPoint(200, 50)));
+                QCoreApplication::sendEvent(Label(form, "Label1"),
+                                            &rightClick); // passes on to the window
+            },
+            false);
         viaMenu([&] { QTest::keyClick(&form, Qt::Key_F10, Qt::ShiftModifier); }, true);
-        viaMenu([&] {
-            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), form.mapToGlobal(QPoint()));
-            QCoreApplication::sendEvent(&form, &menuKey);
-        }, true);
+        viaMenu(
+            [&] {
+                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(),
+                                          form.mapToGlobal(QPoint()));
+                QCoreApplication::sendEvent(&form, &menuKey);
+            },
+            true);
         for (const char* name : {"Label1", "Label2"})
             QCOMPARE(Label(form, name)->focusPolicy(), Qt::NoFocus);
         QCOMPARE(Label(form, "Label1")->geometry(), QRect(32, 32, 361, 25));

@@ -53,9 +53,9 @@ QFont Family(const QString& name)
 QString ChineseFamily()
 {
     const QString lang = qEnvironmentVariable("LANG");
-    for (const auto& [prefix, family] : {std::pair{"zh_CN", "Noto Sans CJK SC"},
-                                         std::pair{"zh_TW", "Noto Sans CJK TC"},
-                                         std::pair{"zh_HK", "Noto Sans CJK HK"}})
+    for (const auto& [prefix, family] :
+         {std::pair{"zh_CN", "Noto Sans CJK SC"}, std::pair{"zh_TW", "Noto Sans CJK TC"},
+          std::pair{"zh_HK", "Noto Sans CJK HK"}})
         if (lang.startsWith(QLatin1StringView(prefix)))
             return QString::fromLatin1(family);
     return {};
@@ -105,7 +105,8 @@ private Q_SLOTS:
     void hanCharactersLookJapanese()
     {
         const QImage shown = Render(LabelFont());
-        const int toJapanese = Difference(shown, Render(Family(QStringLiteral("Noto Sans CJK JP"))));
+        const int toJapanese =
+            Difference(shown, Render(Family(QStringLiteral("Noto Sans CJK JP"))));
         const int toChinese = Difference(shown, Render(Family(ChineseFamily())));
         QVERIFY2(toJapanese < toChinese,
                  qPrintable(QStringLiteral("%1 pixels from the Japanese form, %2 from the Chinese")

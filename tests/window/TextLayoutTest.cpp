@@ -1,6 +1,6 @@
+#include "window/TextLayout.h"
 #include "engine/ReadingTexts.h"
 #include "window/FormDescription.h"
-#include "window/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ TEST(TextLayout, BreaksInLinesOfTheWidthAtLeastOneEmApart)
 {
     const SetText set = Set(u"あいうえおかきくけこさし", 60, 40, 12);
     EXPECT_TRUE(set.Whole);
-    EXPECT_EQ(set.Lines, (std::vector<SetLine>{{u"あいうえお", 11}, {u"かきくけこ", 24}, {u"さし", 37}}));
+    EXPECT_EQ(set.Lines,
+              (std::vector<SetLine>{{u"あいうえお", 11}, {u"かきくけこ", 24}, {u"さし", 37}}));
     // Height to spare is shared out between the lines, up to a fifth of an em:
     // 10 px lines in 25 px, 12 px apart; in 36 px, three lines, 12 apart.
     EXPECT_EQ(Set(u"あいうえおかきくけこ", 50, 25, 10).Lines,
@@ -67,10 +68,11 @@ TEST(TextLayout, BreaksInLinesOfTheWidthAtLeastOneEmApart)
               (std::vector<SetLine>{{u"あいうえお", 9}, {u"かきくけこ", 21}, {u"さし", 33}}));
     // An em of 12.2 px still takes whole pixels: 13 between lines.
     SetText fractional;
-    LayOutText(u"あいう", 24, 40, {12.2, 10.7}, [](std::u16string_view s) { return int(s.size()) * 12; },
-               [&](std::u16string_view line, bool, int baseline) {
-                   fractional.Lines.push_back({std::u16string(line), baseline});
-               });
+    LayOutText(
+        u"あいう", 24, 40, {12.2, 10.7}, [](std::u16string_view s) { return int(s.size()) * 12; },
+        [&](std::u16string_view line, bool, int baseline) {
+            fractional.Lines.push_back({std::u16string(line), baseline});
+        });
     EXPECT_EQ(fractional.Lines, (std::vector<SetLine>{{u"あい", 11}, {u"う", 24}}));
 }
 
@@ -135,12 +137,22 @@ TEST(TextLayout, ProgramTextsInTheirBoxes)
     attributesAt16[3] = {3, 46, false};
     const Case cases[] = {
         {11,
-         {{2, 55, false}, {2, 51, false}, {2, 60, false}, {2, 63, true}, {2, 38, false},
-          {2, 57, false}, {2, 64, false}},
+         {{2, 55, false},
+          {2, 51, false},
+          {2, 60, false},
+          {2, 63, true},
+          {2, 38, false},
+          {2, 57, false},
+          {2, 64, false}},
          attributesInTwoLines},
         {12,
-         {{2, 55, false}, {2, 51, false}, {2, 60, false}, {2, 59, true}, {2, 38, false},
-          {2, 57, false}, {2, 59, true}},
+         {{2, 55, false},
+          {2, 51, false},
+          {2, 60, false},
+          {2, 59, true},
+          {2, 38, false},
+          {2, 57, false},
+          {2, 59, true}},
          attributesInTwoLines},
         {13, oneLineCut(26), attributesInTwoLines},
         {16, oneLineCut(21), attributesAt16},
@@ -149,20 +161,22 @@ TEST(TextLayout, ProgramTextsInTheirBoxes)
     for (const Case& c : cases) {
         for (int i = 1; i <= 17; ++i) {
             const bool verdict = i <= 7;
-            const std::u16string text = Utf16(verdict ? tamrivex::VerdictText(i)
-                                                      : tamrivex::AttributeText(i - 7));
+            const std::u16string text =
+                Utf16(verdict ? tamrivex::VerdictText(i) : tamrivex::AttributeText(i - 7));
             const PixelRect box = verdict ? Box1 : Box2;
             const Expect want = verdict ? c.Verdicts[i - 1] : c.Attributes[i - 8];
             const SetText set = Set(text, box.Width, box.Height, c.Em);
-            SCOPED_TRACE(::testing::Message() << "em " << c.Em << ", " << (verdict ? "verdict " : "attribute ")
-                                              << (verdict ? i : i - 7));
+            SCOPED_TRACE(::testing::Message()
+                         << "em " << c.Em << ", " << (verdict ? "verdict " : "attribute ")
+                         << (verdict ? i : i - 7));
             ASSERT_EQ(int(set.Lines.size()), want.Lines);
             std::u16string shown;
             for (size_t k = 0; k < set.Lines.size(); ++k) {
                 const SetLine& line = set.Lines[k];
                 EXPECT_LE(int(line.Text.size()) * c.Em, box.Width);
-                EXPECT_EQ(line.Baseline, int(k) * LinePitch(box.Height, {double(c.Em), 0.88 * c.Em}) +
-                                             int(0.88 * c.Em + 0.5));
+                EXPECT_EQ(line.Baseline,
+                          int(k) * LinePitch(box.Height, {double(c.Em), 0.88 * c.Em}) +
+                              int(0.88 * c.Em + 0.5));
                 EXPECT_FALSE(MayNotStartLine(line.Text.front()));
                 shown += line.Text;
             }
@@ -179,7 +193,10 @@ TEST(TextLayout, ProgramTextsInTheirBoxes)
 
 namespace {
 
-PixelRect Scaled(PixelRect box, int scale) { return {box.X * scale, box.Y * scale, box.Width * scale, box.Height * scale}; }
+PixelRect Scaled(PixelRect box, int scale)
+{
+    return {box.X * scale, box.Y * scale, box.Width * scale, box.Height * scale};
+}
 
 // The em both labels take for one reading, by the rule the windows use,
 // with every character one em wide.
@@ -205,19 +222,22 @@ int FitEm(std::u16string_view verdict, std::u16string_view attribute, int deskto
 // one pixel more than double: 25 px is 12.5 px at 96 DPI.)
 TEST(TextLayout, FittingEmShowsEveryReadingWhole)
 {
-    constexpr int VerdictFit[3][7] = {{}, {12, 12, 12, 10, 12, 12, 11}, {25, 25, 24, 21, 25, 24, 22}};
+    constexpr int VerdictFit[3][7] = {
+        {}, {12, 12, 12, 10, 12, 12, 11}, {25, 25, 24, 21, 25, 24, 22}};
     for (int scale : {1, 2}) {
         for (int desktop = 11; desktop <= 27; ++desktop) {
             for (int v = 1; v <= 7; ++v) {
                 const std::u16string verdict = Utf16(tamrivex::VerdictText(v));
                 for (int a = 1; a <= 10; ++a) {
                     const std::u16string attribute = Utf16(tamrivex::AttributeText(a));
-                    SCOPED_TRACE(::testing::Message() << "scale " << scale << ", desktop em " << desktop
-                                                      << ", verdict " << v << ", attribute " << a);
+                    SCOPED_TRACE(::testing::Message()
+                                 << "scale " << scale << ", desktop em " << desktop << ", verdict "
+                                 << v << ", attribute " << a);
                     const int em = FitEm(verdict, attribute, desktop * scale, scale);
                     ASSERT_EQ(em, std::min(desktop * scale, VerdictFit[scale][v - 1]));
                     const SetText set1 = Set(verdict, Box1.Width * scale, Box1.Height * scale, em);
-                    const SetText set2 = Set(attribute, Box2.Width * scale, Box2.Height * scale, em);
+                    const SetText set2 =
+                        Set(attribute, Box2.Width * scale, Box2.Height * scale, em);
                     EXPECT_TRUE(set1.Whole && set2.Whole);
                     EXPECT_EQ(set1.Lines.size(), 2u);
                     for (const SetText* set : {&set1, &set2}) {

@@ -8,8 +8,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QPixmap>
 #include <QLocale>
+#include <QPixmap>
 
 #include "resources/icons/tamrivex-16.xpm"
 #include "resources/icons/tamrivex-32.xpm"
@@ -55,8 +55,10 @@ void WarnWithoutJapaneseFont()
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         return;
     if (AtTheFileLimit())
-        std::fprintf(stderr, "%s: the program may open no more files (ulimit -n), not even its "
-                             "fonts, so the fortune cannot be read.\n", ApplicationName);
+        std::fprintf(stderr,
+                     "%s: the program may open no more files (ulimit -n), not even its "
+                     "fonts, so the fortune cannot be read.\n",
+                     ApplicationName);
     else if (!QFontDatabase::families().isEmpty())
         std::fprintf(stderr,
                      "%s: no font on this system has Japanese characters, so the fortune cannot "

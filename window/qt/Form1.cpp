@@ -22,8 +22,8 @@ namespace tamrivex {
 // maximise, in its title-bar hints (Motif) and its size hints alike.
 Form1::Form1(Clock clock)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
       clock_(std::move(clock))
 {
     setObjectName(QLatin1StringView(form::Form1.Name));
@@ -160,7 +160,8 @@ void Form1::ShowMenu(QPoint at, bool fromKeyboard)
     if (fromKeyboard) {
         at = label1_->mapToGlobal(QPoint(0, label1_->height() / 2));
         // Once the menu is up: made active before, no focus event would reach assistive tools.
-        QMetaObject::invokeMethod(&menu, [&menu, copy] { menu.setActiveAction(copy); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &menu, [&menu, copy] { menu.setActiveAction(copy); }, Qt::QueuedConnection);
     }
     menu.exec(at);
 }

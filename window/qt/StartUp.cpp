@@ -14,13 +14,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstddef>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -39,7 +39,7 @@ constexpr char Uncreatable[] = "/dev/null";
 // it stands.
 bool IsUsableRuntimeFolder(const char* path)
 {
-    struct stat info{};
+    struct stat info {};
     return path && *path && lstat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
 }
@@ -48,7 +48,7 @@ bool IsUsableRuntimeFolder(const char* path)
 // ours with other permissions. (Someone else's it only complains about.)
 bool QtWouldWriteTo(const char* path)
 {
-    struct stat info{};
+    struct stat info {};
     if (!path || !*path)
         return false;
     if (lstat(path, &info) != 0)
@@ -58,7 +58,7 @@ bool QtWouldWriteTo(const char* path)
 
 bool IsSocket(const std::string& path)
 {
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
@@ -181,7 +181,8 @@ bool LocalServerAnswers(int n)
         path.copy(address.sun_path + offset, sizeof address.sun_path - offset - 1);
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size());
-        const bool answered = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+        const bool answered =
+            fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
         if (fd >= 0)
             close(fd);
         if (answered)
@@ -195,7 +196,7 @@ bool PluginFileExists(const QString& name)
 {
     const QString file = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                          QStringLiteral("/platforms/libq%1.so").arg(name);
-    struct stat info{};
+    struct stat info {};
     return !name.isEmpty() && stat(QFile::encodeName(file).constData(), &info) == 0;
 }
 
@@ -212,7 +213,8 @@ QString DisplayProblem()
     char* host = nullptr;
     int number = 0, screen = 0;
     if (!xcb_parse_display(name.constData(), &host, &number, &screen))
-        return QStringLiteral("DISPLAY=%1 is not a display's name").arg(QString::fromLocal8Bit(name));
+        return QStringLiteral("DISPLAY=%1 is not a display's name")
+            .arg(QString::fromLocal8Bit(name));
     const bool local = !host || !*host || std::string_view(host) == "unix";
     std::free(host);
     xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
@@ -221,17 +223,23 @@ QString DisplayProblem()
     xcb_disconnect(connection);
     const QString display = QString::fromLocal8Bit(name);
     if (connected)
-        return screen >= screens ? QStringLiteral("the display %1 has no screen %2").arg(display).arg(screen)
-                                 : QString();
+        return screen >= screens
+                   ? QStringLiteral("the display %1 has no screen %2").arg(display).arg(screen)
+                   : QString();
     if (local && LocalServerAnswers(number))
         return QStringLiteral("the X server of DISPLAY=%1 refused the connection: not authorised "
-                              "(check XAUTHORITY)").arg(display);
+                              "(check XAUTHORITY)")
+            .arg(display);
     if (local)
         return QStringLiteral("no display reachable (DISPLAY=%1)").arg(display);
-    return QStringLiteral("could not connect to DISPLAY=%1 (not reachable, or not authorised)").arg(display);
+    return QStringLiteral("could not connect to DISPLAY=%1 (not reachable, or not authorised)")
+        .arg(display);
 }
 
-void Say(const QString& line) { std::fprintf(stderr, "%s: %s\n", ApplicationName, qPrintable(line)); }
+void Say(const QString& line)
+{
+    std::fprintf(stderr, "%s: %s\n", ApplicationName, qPrintable(line));
+}
 
 // Qt's own lines, as Qt wrote them, after one of ours.
 void PassOnQtsLines(const QString& qtText)
@@ -243,7 +251,9 @@ void PassOnQtsLines(const QString& qtText)
     if (!lines.contains(qtText.trimmed()) && !qtText.trimmed().isEmpty())
         lines << qtText.trimmed();
     if (!lines.isEmpty())
-        Say(QStringLiteral("Qt says: %1").arg(lines.join(QStringLiteral("; ")).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        Say(QStringLiteral("Qt says: %1")
+                .arg(
+                    lines.join(QStringLiteral("; ")).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 }
 
 [[noreturn]] void FailToStart(const QString& qtText)
@@ -252,16 +262,19 @@ void PassOnQtsLines(const QString& qtText)
         qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
             ? QStringLiteral(" (QT_QPA_PLATFORM=%1)").arg(qEnvironmentVariable("QT_QPA_PLATFORM"))
             : QString();
-    static const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\n]*)"));
+    static const QRegularExpression available(
+        QStringLiteral("Available platform plugins are: ([^\n]*)"));
     const QString plugins = available.match(qtText).captured(1).trimmed();
 
-    const HeldMessage* notFound = FindHeld(QLatin1StringView("Could not find the Qt platform plugin"));
+    const HeldMessage* notFound =
+        FindHeld(QLatin1StringView("Could not find the Qt platform plugin"));
     const QString missing = notFound ? PluginNamedIn(notFound->text) : QString();
-    const QString displayProblem = FindHeld(QLatin1StringView("could not connect to display"))
-                                       ? DisplayProblem() : QString();
+    const QString displayProblem =
+        FindHeld(QLatin1StringView("could not connect to display")) ? DisplayProblem() : QString();
     if (!displayProblem.isEmpty()) {
         Say(QStringLiteral("cannot open its window: %1. Start it in a desktop session, or on a "
-                           "virtual display: xvfb-run tamrivex").arg(displayProblem));
+                           "virtual display: xvfb-run tamrivex")
+                .arg(displayProblem));
     } else if (notFound && !PluginFileExists(missing)) {
         // Not where Qt keeps its platform plugins: truly missing.
         Say(QStringLiteral("cannot open its window: Qt has no platform plugin \"%1\"%2. Unset "
@@ -269,7 +282,8 @@ void PassOnQtsLines(const QString& qtText)
                 .arg(missing, platformVariable));
         if (!plugins.isEmpty())
             Say(QStringLiteral("Qt's platform plugins here: %1").arg(plugins));
-    } else if (const HeldMessage* held = FindHeld(QLatin1StringView("Could not load the Qt platform plugin"));
+    } else if (const HeldMessage* held =
+                   FindHeld(QLatin1StringView("Could not load the Qt platform plugin"));
                held && !FindHeld(QLatin1StringView("Could not find the Qt platform plugin"))) {
         QStringList reasons;
         for (const HeldMessage& other : heldMessages)
@@ -285,7 +299,8 @@ void PassOnQtsLines(const QString& qtText)
         Say(AtTheFileLimit()
                 ? QStringLiteral("cannot open its window: the window system could not be started; "
                                  "the program may open no more files (ulimit -n).")
-                : QStringLiteral("cannot open its window: the window system could not be started."));
+                : QStringLiteral(
+                      "cannot open its window: the window system could not be started."));
         PassOnQtsLines(qtText);
     }
     std::_Exit(EXIT_FAILURE);
@@ -304,7 +319,8 @@ bool QtWillAbortAfter(QtMsgType type)
 {
     const bool warnings = !qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS");
     return type == QtFatalMsg || (type == QtWarningMsg && warnings) ||
-           (type == QtCriticalMsg && (warnings || !qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS")));
+           (type == QtCriticalMsg &&
+            (warnings || !qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS")));
 }
 
 void Guard(QtMsgType type, const QMessageLogContext& context, const QString& text)

@@ -4,7 +4,6 @@
 // it reads no command line, writes nothing, starts nothing, and fails with a
 // true message.
 
-
 namespace tamrivex {
 
 // File descriptors 0, 1 and 2 open (on /dev/null where they were closed), so

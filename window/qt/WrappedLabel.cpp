@@ -23,14 +23,14 @@ WrappedLabel::WrappedLabel(const form::LabelDescription& description, QWidget* p
 namespace {
 
 // The shared layout rule for a text in this box and font.
-template <typename Emit>
-bool LayOut(const QString& text, QSize box, const QFont& font, Emit emit)
+template <typename Emit> bool LayOut(const QString& text, QSize box, const QFont& font, Emit emit)
 {
     const QFontMetricsF metrics(font);
     const auto measure = [&](std::u16string_view part) {
         return metrics.horizontalAdvance(ToQString(part));
     };
-    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font), measure, emit);
+    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font), measure,
+                            emit);
 }
 
 } // namespace
@@ -41,13 +41,13 @@ const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
         return *layout_;
     Layout& layout = layout_.emplace();
     laidOutText_ = text();
-    layout.Elided = !LayOut(text(), size(), font(),
-                            [&](std::u16string_view line, bool ellipsis, int baseline) {
-                                QString drawn = ToQString(line);
-                                if (ellipsis)
-                                    drawn += QChar(form::Ellipsis);
-                                layout.Lines.append({drawn, baseline});
-                            });
+    layout.Elided =
+        !LayOut(text(), size(), font(), [&](std::u16string_view line, bool ellipsis, int baseline) {
+            QString drawn = ToQString(line);
+            if (ellipsis)
+                drawn += QChar(form::Ellipsis);
+            layout.Lines.append({drawn, baseline});
+        });
     return layout;
 }
 
@@ -91,7 +91,8 @@ bool WrappedLabel::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QLabel::event(event);
     if (VisibleLayout().Elided) {
-        QToolTip::setFont(font()); // the label's own face: a theme's may have no Japanese, or Chinese forms
+        QToolTip::setFont(
+            font()); // the label's own face: a theme's may have no Japanese, or Chinese forms
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
     } else {
         QToolTip::hideText();

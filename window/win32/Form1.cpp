@@ -8,8 +8,8 @@
 
 #include "engine/Clock.h"
 #include "window/Colours.h"
-#include "window/Fortune.h"
 #include "window/FormDescription.h"
+#include "window/Fortune.h"
 #include "window/TextLayout.h"
 
 #include <commctrl.h>
@@ -138,7 +138,8 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
             CopyFortune(form, *state);
             return 0;
         }
-        if (wParam == VK_ESCAPE && !control && GetKeyState(VK_SHIFT) >= 0) { // as a message box does
+        if (wParam == VK_ESCAPE && !control &&
+            GetKeyState(VK_SHIFT) >= 0) { // as a message box does
             SendMessageW(form, WM_CLOSE, 0, 0);
             return 0;
         }
@@ -172,7 +173,8 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         PlaceLabels(*state);
         FitFont(*state);
         SetIcons(form, *state);
-        if (state->Tooltip) { // its tools' areas are those of the old DPI: made anew when next needed
+        if (state->Tooltip) { // its tools' areas are those of the old DPI: made anew when next
+                              // needed
             DestroyWindow(state->Tooltip);
             state->Tooltip = nullptr;
         }
@@ -221,8 +223,8 @@ HWND CreateForm1(HINSTANCE instance)
         return nullptr;
 
     HWND form = CreateWindowExW(FormExStyle, ClassName, WideText(form::Form1.Title).Text, FormStyle,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                nullptr, nullptr, instance, nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                                nullptr, instance, nullptr);
     if (!form)
         return nullptr;
 

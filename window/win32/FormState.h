@@ -29,7 +29,10 @@ struct FormState {
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 };
 
-inline FormState* State(HWND form) { return reinterpret_cast<FormState*>(GetWindowLongPtrW(form, GWLP_USERDATA)); }
+inline FormState* State(HWND form)
+{
+    return reinterpret_cast<FormState*>(GetWindowLongPtrW(form, GWLP_USERDATA));
+}
 
 // Every text here is short. Fixed buffers keep the C++ library's string and
 // exception machinery out of the program, and much of its size with them.

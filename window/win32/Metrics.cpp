@@ -77,8 +77,8 @@ void PlaceLabels(const FormState& state)
 {
     for (HWND label : {state.Label1, state.Label2}) {
         RECT box = ScaledRect(DescriptionOf(label).Bounds, state.Dpi);
-        SetWindowPos(label, nullptr, box.left, box.top, box.right - box.left,
-                     box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(label, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -97,20 +97,24 @@ form::FontEm EmOf(HDC dc, int em)
 void FitFont(FormState& state)
 {
     wchar_t verdict[MaxTextLength + 1], attribute[MaxTextLength + 1];
-    const std::u16string_view texts[] = {TextOf(state.Label1, verdict), TextOf(state.Label2, attribute)};
-    const RECT boxes[] = {ScaledRect(form::Label1.Bounds, state.Dpi), ScaledRect(form::Label2.Bounds, state.Dpi)};
+    const std::u16string_view texts[] = {TextOf(state.Label1, verdict),
+                                         TextOf(state.Label2, attribute)};
+    const RECT boxes[] = {ScaledRect(form::Label1.Bounds, state.Dpi),
+                          ScaledRect(form::Label2.Bounds, state.Dpi)};
     HDC screen = GetDC(nullptr);
-    const int em = form::FittingEm(DesktopEm(state.Dpi), form::FloorEm(int(state.Dpi)), [&](int em) {
-        HFONT font = CreateJapaneseUiFont(state.Dpi, em);
-        HGDIOBJ old = SelectObject(screen, font);
-        bool fits = true;
-        for (int i = 0; i < 2 && fits; ++i)
-            fits = form::FitsWhole(texts[i], boxes[i].right - boxes[i].left, boxes[i].bottom - boxes[i].top,
-                                   EmOf(screen, em), MeasureIn(screen));
-        SelectObject(screen, old);
-        DeleteObject(font);
-        return fits;
-    });
+    const int em =
+        form::FittingEm(DesktopEm(state.Dpi), form::FloorEm(int(state.Dpi)), [&](int em) {
+            HFONT font = CreateJapaneseUiFont(state.Dpi, em);
+            HGDIOBJ old = SelectObject(screen, font);
+            bool fits = true;
+            for (int i = 0; i < 2 && fits; ++i)
+                fits = form::FitsWhole(texts[i], boxes[i].right - boxes[i].left,
+                                       boxes[i].bottom - boxes[i].top, EmOf(screen, em),
+                                       MeasureIn(screen));
+            SelectObject(screen, old);
+            DeleteObject(font);
+            return fits;
+        });
     ReleaseDC(nullptr, screen);
 
     HFONT old = state.Font;

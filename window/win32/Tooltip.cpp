@@ -14,7 +14,8 @@ void CreateTooltip(HWND form, FormState& state)
                                     GetModuleHandleW(nullptr), nullptr);
     if (!state.Tooltip)
         return;
-    SendMessageW(state.Tooltip, TTM_SETMAXTIPWIDTH, 0, form::ToPixels(form::Label1.Bounds.Width, int(state.Dpi)));
+    SendMessageW(state.Tooltip, TTM_SETMAXTIPWIDTH, 0,
+                 form::ToPixels(form::Label1.Bounds.Width, int(state.Dpi)));
     SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE); // the labels' Japanese face
     // Up for as long as the pointer rests: a long text takes a while to read.
     SendMessageW(state.Tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));

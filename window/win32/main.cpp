@@ -35,4 +35,3 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     }
     return int(message.wParam);
 }
-
