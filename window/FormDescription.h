@@ -61,6 +61,7 @@ struct FormDescription {
 constexpr FormDescription Form1{
     "Form1", "Orvenza", {2175, 3000, 6285, 2040}, WindowBackground, WindowText};
 
+// Label1 shows the verdict, Label2 the attributes.
 constexpr LabelDescription Label1{
     "Label1", {480, 480, 5415, 375}, u8"これはダミーソフトです。", WindowBackground, WindowText, 0};
 

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void geometryIsFixedInPixels()
     {
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.geometry(), QRect(145, 200, 419, 136));
@@ -156,8 +157,8 @@ private Q_SLOTS:
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
 
-    // The first time the labels are shown they already carry the reading,
-    // and the clock is read once however often the window is shown.
+    // Loaded before the first show, the labels carry the reading the first
+    // time they are shown; showing never reads the clock again.
     void loadRunsOnceBeforeTheFirstShow()
     {
         int clockReads = 0;
@@ -179,6 +180,7 @@ private Q_SLOTS:
         Label(form, "Label1")->installEventFilter(&spy);
         Label(form, "Label2")->installEventFilter(&spy);
 
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.hide();
@@ -194,8 +196,8 @@ private Q_SLOTS:
             QVERIFY2(seen == verdict || seen == attribute, qPrintable(seen));
     }
 
-    // A clock that gives nothing to read: the window is never shown, so
-    // neither a made-up reading nor the creation texts are ever seen.
+    // A clock that gives nothing to read: Load says so (the program then
+    // shows no window) and makes up no reading.
     void noReadingNoWindow()
     {
         int clockReads = 0;
@@ -203,9 +205,7 @@ private Q_SLOTS:
             ++clockReads;
             return std::nullopt;
         });
-        form.show();
-        QVERIFY(!form.isVisible());
-        QVERIFY(!form.HasReading());
+        QVERIFY(!form.Load());
         QCOMPARE(clockReads, 1);
         QCOMPARE(Label(form, "Label1")->text(), QStringLiteral("これはダミーソフトです。"));
     }
@@ -222,6 +222,7 @@ private Q_SLOTS:
         QFETCH(QPalette, scheme);
         SchemeScope scope(scheme);
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         CheckColours(form, scheme);
@@ -250,6 +251,7 @@ private Q_SLOTS:
         QFETCH(bool, onWidgets);
         SchemeScope scope(before);
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QApplication::setPalette(after);
@@ -291,6 +293,7 @@ private Q_SLOTS:
         QFETCH(QString, labelName);
         QFETCH(QString, text);
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         WrappedLabel* label = Label(form, qPrintable(labelName));
@@ -355,6 +358,7 @@ private Q_SLOTS:
         QFont desktop = form.font();
         desktop.setPixelSize(desktopEm);
         form.setFont(desktop);
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (const char* name : {"Label1", "Label2"}) {
@@ -379,6 +383,7 @@ private Q_SLOTS:
     void labelsFollowAFontChangeWhileOpen()
     {
         Form1 form([] { return Verdict1; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         WrappedLabel* label1 = Label(form, "Label1");
@@ -400,6 +405,7 @@ private Q_SLOTS:
     void neverBlankInAHugeFont()
     {
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (const char* name : {"Label1", "Label2"}) {
@@ -417,6 +423,7 @@ private Q_SLOTS:
     void tooltipOnlyWhereCut()
     {
         Form1 form([] { return SomeMoment; }); // verdict 1 fits, attribute 10 fits
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         WrappedLabel* label1 = Label(form, "Label1");
@@ -440,6 +447,7 @@ private Q_SLOTS:
     void copiesTheFortune()
     {
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QString fortune =
@@ -499,6 +507,7 @@ private Q_SLOTS:
     void accessibleAsADialogWithTheFortune()
     {
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
@@ -517,6 +526,7 @@ private Q_SLOTS:
     void escapeCloses()
     {
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::keyClick(&form, Qt::Key_A);
@@ -530,6 +540,7 @@ private Q_SLOTS:
     void maximiseDoesNothing()
     {
         Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setWindowState(Qt::WindowMaximized);

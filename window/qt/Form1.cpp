@@ -42,24 +42,15 @@ Form1::Form1(Clock clock)
         label->setFont(JapaneseFont(font()));
 }
 
-void Form1::setVisible(bool visible)
-{
-    if (visible && !loaded_) {
-        loaded_ = Load();
-        if (!loaded_)
-            return; // no reading: nothing to show
-    }
-    QWidget::setVisible(visible);
-}
-
 bool Form1::Load()
 {
     const std::optional<ClockFields> clock = clock_();
     if (!clock)
         return false;
     const Reading reading = ComputeReading(*clock);
-    label1_->setText(ToQString(reading.VerdictText));
-    label2_->setText(ToQString(reading.AttributeText));
+    VerdictLabel()->setText(ToQString(reading.VerdictText));
+    AttributesLabel()->setText(ToQString(reading.AttributeText));
+    loaded_ = true;
     FitLabels();
     // Read out when the window appears: the window's description.
     setAccessibleDescription(FortuneText());
@@ -90,8 +81,8 @@ void Form1::FitLabels()
 QString Form1::FortuneText() const
 {
     QString fortune;
-    form::WriteFortune(ToUtf16View(label1_->text()), ToUtf16View(label2_->text()), u"\n",
-                       std::back_inserter(fortune));
+    form::WriteFortune(ToUtf16View(VerdictLabel()->text()), ToUtf16View(AttributesLabel()->text()),
+                       u"\n", std::back_inserter(fortune));
     return fortune;
 }
 

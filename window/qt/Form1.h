@@ -21,10 +21,11 @@ public:
     // Created hidden with the creation texts; the clock is read by Load.
     explicit Form1(Clock clock = ReadClock);
 
-    // The first show runs Load, so the creation texts are never seen. Where
-    // the clock gives nothing to read, the window stays hidden.
-    void setVisible(bool visible) override;
-    bool HasReading() const { return loaded_; }
+    // Run once, before the window is first shown: reads the clock, works out
+    // the reading and puts its texts in the labels, at a size that shows
+    // them whole. False where the clock gives nothing to read: the window is
+    // then not to be shown.
+    bool Load();
 
     // The fortune as the clipboard and assistive tools take it: the
     // verdict, a line break, the attribute text.
@@ -39,9 +40,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    bool Load();
     void FitLabels();
     void ShowMenu(QPoint at, bool fromKeyboard);
+
+    WrappedLabel* VerdictLabel() const { return label1_; }
+    WrappedLabel* AttributesLabel() const { return label2_; }
 
     Clock clock_;
     bool loaded_ = false;

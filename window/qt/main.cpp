@@ -24,13 +24,13 @@ int main(int argc, char* argv[])
     tamrivex::ConfigureApplication();
 
     tamrivex::Form1 form;
-    form.show();
-    guard.Finish();
-    if (!form.HasReading()) {
+    if (!form.Load()) {
         std::fprintf(stderr, "%s: %s Check the system clock and the time zone (TZ).\n",
                      tamrivex::ApplicationName, tamrivex::form::NoReading);
         return EXIT_FAILURE;
     }
+    form.show();
+    guard.Finish();
     // Once the window is up: a font check made before would be no verdict
     // where the window system then fails (too few files to open, say).
     QTimer::singleShot(0, &tamrivex::WarnWithoutJapaneseFont);

@@ -18,8 +18,9 @@ struct Fortune {
     explicit Fortune(const FormState& state)
     {
         wchar_t verdict[MaxTextLength + 1], attributes[MaxTextLength + 1];
-        const wchar_t* end = form::WriteFortune(TextOf(state.Label1, verdict),
-                                                TextOf(state.Label2, attributes), u"\r\n", Text);
+        const wchar_t* end =
+            form::WriteFortune(TextOf(state.Verdict(), verdict),
+                               TextOf(state.Attributes(), attributes), u"\r\n", Text);
         Length = int(end - Text);
         Text[Length] = L'\0';
     }

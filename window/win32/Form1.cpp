@@ -254,8 +254,8 @@ bool Load(HWND form1)
     if (!clock)
         return false;
     const Reading reading = ComputeReading(*clock);
-    SetWindowTextW(state->Label1, WideText(reading.VerdictText).Text);
-    SetWindowTextW(state->Label2, WideText(reading.AttributeText).Text);
+    SetWindowTextW(state->Verdict(), WideText(reading.VerdictText).Text);
+    SetWindowTextW(state->Attributes(), WideText(reading.AttributeText).Text);
     FitFont(*state);
     return true;
 }

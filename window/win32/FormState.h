@@ -18,6 +18,8 @@ constexpr int Label2Id = 2;
 struct FormState {
     HWND Label1 = nullptr;
     HWND Label2 = nullptr;
+    HWND Verdict() const { return Label1; }
+    HWND Attributes() const { return Label2; }
     HWND Tooltip = nullptr; // made the first time the pointer comes over the window
     bool Label1Cut = false; // as last drawn
     bool Label2Cut = false;

@@ -97,8 +97,8 @@ form::FontEm EmOf(HDC dc, int em)
 void FitFont(FormState& state)
 {
     wchar_t verdict[MaxTextLength + 1], attribute[MaxTextLength + 1];
-    const std::u16string_view texts[] = {TextOf(state.Label1, verdict),
-                                         TextOf(state.Label2, attribute)};
+    const std::u16string_view texts[] = {TextOf(state.Verdict(), verdict),
+                                         TextOf(state.Attributes(), attribute)};
     const RECT boxes[] = {ScaledRect(form::Label1.Bounds, state.Dpi),
                           ScaledRect(form::Label2.Bounds, state.Dpi)};
     HDC screen = GetDC(nullptr);
