@@ -1,7 +1,18 @@
 # Shared by the end-to-end scripts: a private X server, and pixels read back
 # from screenshots with ImageMagick.
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# Ends the script, and the program it started last with what that started
+# (faketime, strace and env run it as their child): where a check inside a
+# command substitution fails, nothing else would end it.
+fail() {
+    echo "FAIL: $*" >&2
+    [ -z "${PID:-}" ] || kill_tree "$PID"
+    exit 1
+}
+kill_tree() {
+    for _child in $(pgrep -P "$1"); do kill_tree "$_child"; done
+    kill "$1" 2>/dev/null || true
+}
 
 # Starts Xvfb on a free display and exports DISPLAY; stopped on exit.
 start_xvfb() {
@@ -159,7 +170,10 @@ rerun_on_private_bus() {
 # its window and for Label2's white box to hold text, and screenshots the
 # screen. Sets PID, WID and leaves the picture in $SHOT (set by the caller).
 start_and_shoot() {
-    "$@" &
+    # Its standard output goes to the test's standard error: where the caller
+    # reads ours through a command substitution, a program left running must
+    # not hold that pipe open.
+    "$@" >&2 &
     PID=$!
     WID=$(wait_for_window Orvenza) || fail "no window titled Orvenza from: $*"
     for _ in $(seq 50); do

@@ -28,10 +28,15 @@ at() {
 for pair in "9999-12-31 12:00:00|2007-02-02 12:00:00" "1600-01-01 12:00:00|2007-02-06 12:00:00" \
     "2500-01-01 12:00:00|2007-02-05 12:00:00" "0001-01-01 12:00:00|2007-02-04 12:00:00"; do
     far=${pair%|*} near=${pair#*|}
-    [ "$(at "$far")" = "$(at "$near")" ] || fail "at $far the reading is not that of $near"
+    # (Assigned first: under set -e a failed check inside `at` ends the script.)
+    far_labels=$(at "$far")
+    near_labels=$(at "$near")
+    [ "$far_labels" = "$near_labels" ] || fail "at $far the reading is not that of $near"
 done
 cp "$out/promise.png" "$out/promise-year-1.png"
-[ "$(at "9999-12-31 12:00:00")" != "$(at "1600-01-01 12:00:00")" ] ||
+year_9999=$(at "9999-12-31 12:00:00")
+year_1600=$(at "1600-01-01 12:00:00")
+[ "$year_9999" != "$year_1600" ] ||
     fail "different readings drawn alike: the comparison proves nothing"
 echo "far moments: right readings"
 
@@ -41,7 +46,8 @@ reference=$(at "2007-02-05 14:20:00")
 for options in "-platform offscreen" "-stylesheet $work/sheet.qss" "-reverse" "-display :99" \
     "-geometry 100x100+0+0" "-style fusion" "--help"; do
     # shellcheck disable=SC2086
-    [ "$(at "2007-02-05 14:20:00" $options)" = "$reference" ] || fail "'$options' changed the window"
+    with_options=$(at "2007-02-05 14:20:00" $options)
+    [ "$with_options" = "$reference" ] || fail "'$options' changed the window"
 done
 echo "command line: ignored"
 
