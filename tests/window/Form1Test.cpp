@@ -485,8 +485,8 @@ private Q_SLOTS:
             [&] {
                 QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 50),
                                              form.mapToGlobal(QPoint(200, 50)));
-                QCoreApplication::sendEvent(Label(form, "Label1"),
-                                            &rightClick); // passes on to the window
+                // Passes on to the window.
+                QCoreApplication::sendEvent(Label(form, "Label1"), &rightClick);
             },
             false);
         viaMenu([&] { QTest::keyClick(&form, Qt::Key_F10, Qt::ShiftModifier); }, true);

@@ -91,8 +91,8 @@ bool WrappedLabel::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QLabel::event(event);
     if (VisibleLayout().Elided) {
-        QToolTip::setFont(
-            font()); // the label's own face: a theme's may have no Japanese, or Chinese forms
+        // The label's own face: a theme's may have no Japanese, or Chinese forms.
+        QToolTip::setFont(font());
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
     } else {
         QToolTip::hideText();
