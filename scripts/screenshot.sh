@@ -14,7 +14,7 @@ trap 'stop_x; rm -rf "${XDG_RUNTIME_DIR:-}"' EXIT
 start_xvfb
 start_openbox
 make_runtime_dir
-FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-05 14:20:00" build/app/window/qt/tamrivex &
+sh tests/tools/at-moment "2007-02-05 14:20:00" build/app/window/qt/tamrivex &
 pid=$!
 wid=$(wait_for_window Orvenza) || fail "no window"
 sleep 1 # let the first paint land

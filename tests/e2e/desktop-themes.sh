@@ -60,8 +60,8 @@ check_scheme() {
 # qt6ct, light, a Latin-only desktop font: the labels draw from IPAexGothic.
 qt6ct_conf airy
 SHOT="$out/theme-qt6ct-airy.png"
-start_and_shoot env "$UNDER_STRACE" QT_QPA_PLATFORMTHEME=qt6ct FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    faketime "2007-02-05 14:20:00" strace -f -qq -e trace=openat -o "$work/trace" "$program"
+start_and_shoot env "$UNDER_STRACE" QT_QPA_PLATFORMTHEME=qt6ct \
+    sh "$AT_MOMENT" "2007-02-05 14:20:00" strace -f -qq -e trace=openat -o "$work/trace" "$program"
 check_scheme airy
 grep -q 'ipaexg\.ttf\|fonts-japanese-gothic\.ttf' "$work/trace" || fail "qt6ct: the Japanese font was never opened"
 grep -q 'DejaVuSans\.ttf' "$work/trace" || fail "qt6ct's font was not read: the test proves nothing"
@@ -80,7 +80,7 @@ close_and_check
 # A Chinese font language changes no glyph.
 SHOT="$out/theme-qt6ct-zh-tw.png"
 start_and_shoot env QT_QPA_PLATFORMTHEME=qt6ct FC_LANG=zh-tw LANG=zh_TW.UTF-8 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-05 14:20:00" "$program"
+    sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program"
 check_scheme airy
 [ "$(labels_of "$SHOT")" = "$light" ] || fail "FC_LANG=zh-tw: the labels are drawn differently"
 close_and_check
@@ -105,7 +105,7 @@ ForegroundNormal=239,240,241
 CONF
 SHOT="$out/theme-kdeglobals.png"
 start_and_shoot env "$UNDER_STRACE" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-05 14:20:00" strace -f -qq -e trace=openat \
+    sh "$AT_MOMENT" "2007-02-05 14:20:00" strace -f -qq -e trace=openat \
     -o "$work/trace" "$program"
 wait_for_colour "#232629" "kdeglobals"
 [ "$(pixel "$SHOT" 177 272)" = "#FFFFFF" ] || fail "kdeglobals: Label2 is not white"

@@ -14,7 +14,7 @@ start_openbox
 make_runtime_dir
 export TZ=UTC
 
-FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-05 14:20:00" "$program" &
+sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program" &
 pid=$!
 wid=$(wait_for_window Orvenza) || fail "no window"
 want="$(printf '%s\n%s' "大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。" \

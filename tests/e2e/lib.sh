@@ -2,7 +2,7 @@
 # from screenshots with ImageMagick.
 
 # Ends the script, and the program it started last with what that started
-# (faketime, strace and env run it as their child): where a check inside a
+# (strace runs it as its child): where a check inside a
 # command substitution fails, nothing else would end it.
 fail() {
     echo "FAIL: $*" >&2
@@ -227,6 +227,9 @@ READ
         fail "$8: read $_lines lines, $_characters characters, the last one $_last; want $7 ending in 。"
     echo "$8: $_lines lines, $_characters characters, whole"
 }
+
+# Runs a command at a moment of the test's choosing (see the script).
+AT_MOMENT="$(dirname "$0")/../tools/at-moment"
 
 # For `env` before strace: LeakSanitizer cannot run under ptrace, so in a
 # sanitizer build the traced runs leave leak checking to the other tests.

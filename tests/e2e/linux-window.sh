@@ -16,7 +16,7 @@ make_runtime_dir
 show_at() {
     moment=$1 shot=$2
     SHOT=$shot
-    start_and_shoot env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$moment" "$program"
+    start_and_shoot env sh "$AT_MOMENT" "$moment" "$program"
     wid=$WID
 
     x=$(window_field "$wid" "Absolute upper-left X")
@@ -78,8 +78,8 @@ show_at "2000-01-01 00:30:00" "$out/window-$wm-2000.png"
 # A large desktop font: every label still shows ink.
 shot="$out/window-$wm-288dpi.png"
 SHOT=$shot
-start_and_shoot env QT_FONT_DPI=288 QT_ENABLE_HIGHDPI_SCALING=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    faketime "2007-02-05 14:20:00" "$program"
+start_and_shoot env QT_FONT_DPI=288 QT_ENABLE_HIGHDPI_SCALING=0 \
+    sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program"
 [ "$(ink "$shot" 177 232 361 25 "$(pixel "$shot" 150 205)")" -gt 100 ] || fail "288 dpi: Label1 blank"
 [ "$(ink "$shot" 177 272 361 49 '#FFFFFF')" -gt 100 ] || fail "288 dpi: Label2 blank"
 close_and_check

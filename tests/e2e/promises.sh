@@ -16,7 +16,7 @@ at() {
     moment=$1
     shift
     SHOT="$out/promise.png"
-    start_and_shoot env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$moment" "$program" "$@"
+    start_and_shoot env sh "$AT_MOMENT" "$moment" "$program" "$@"
     [ "$(window_field "$WID" "Absolute upper-left X"),$(window_field "$WID" "Absolute upper-left Y")" \
         = "145,200" ] || fail "$*: window moved"
     close_and_check

@@ -32,8 +32,8 @@ saying_within() {
 }
 saying_within 30 "Screen reader on." || fail "Orca did not start"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    faketime "2007-02-05 14:20:00" "$program" &
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TZ=UTC \
+    sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program" &
 pid=$!
 wid=$(wait_for_window Orvenza) || fail "no window"
 saying_within 20 "Orvenza dialog 大吉　希望は成就します。" ||

@@ -32,7 +32,7 @@ check_desktop() { # NAME, ITS EM IN PIXELS, then the environment for the program
     echo "$readings" | while IFS='|' read -r moment verdict length1 length2 em; do
         [ "$desktop" -lt "$em" ] && em=$desktop # a smaller desktop font stays
         SHOT="$out/whole-$name-verdict$verdict.png"
-        start_and_shoot env "$@" FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$moment" "$program"
+        start_and_shoot env "$@" sh "$AT_MOMENT" "$moment" "$program"
         expect_whole "$SHOT" 177 232 361 25 "$em" "$length1" "$name, verdict $verdict"
         expect_whole "$SHOT" 177 272 361 49 "$em" "$length2" "$name, its attributes"
         close_and_check

@@ -41,7 +41,7 @@ run_case() {
     l2x=$l1x l2y=$(( $4 + $(s 72) )) l2w=$(s 361) l2h=$(s 49)
 
     if [ -n "$moment" ]; then
-        FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$moment" wine "$exe" &
+        sh "$AT_MOMENT" "$moment" wine "$exe" &
     else
         wine "$exe" &
     fi
@@ -147,7 +147,7 @@ wine "$helper" message-font 12 >/dev/null
 AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 100 "2007-02-09 10:00:00"
 
 # Escape closes the window and ends the program with status 0.
-FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "2007-02-09 10:00:00" wine "$exe" &
+sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
 pid=$!
 wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
 xdotool windowfocus --sync "$wid" key Escape
