@@ -135,29 +135,22 @@ TEST(TextLayout, ProgramTextsInTheirBoxes)
     auto oneLineCut = [](int shown) { return std::vector<Expect>(7, Expect{1, shown, true}); };
     std::vector<Expect> attributesAt16 = attributesInTwoLines;
     attributesAt16[3] = {3, 46, false};
+    // A row of verdicts per size, as a table.
+    // clang-format off
     const Case cases[] = {
         {11,
-         {{2, 55, false},
-          {2, 51, false},
-          {2, 60, false},
-          {2, 63, true},
-          {2, 38, false},
-          {2, 57, false},
-          {2, 64, false}},
+         {{2, 55, false}, {2, 51, false}, {2, 60, false}, {2, 63, true}, {2, 38, false},
+          {2, 57, false}, {2, 64, false}},
          attributesInTwoLines},
         {12,
-         {{2, 55, false},
-          {2, 51, false},
-          {2, 60, false},
-          {2, 59, true},
-          {2, 38, false},
-          {2, 57, false},
-          {2, 59, true}},
+         {{2, 55, false}, {2, 51, false}, {2, 60, false}, {2, 59, true}, {2, 38, false},
+          {2, 57, false}, {2, 59, true}},
          attributesInTwoLines},
         {13, oneLineCut(26), attributesInTwoLines},
         {16, oneLineCut(21), attributesAt16},
         {26, oneLineCut(12), std::vector<Expect>(10, Expect{1, 12, true})},
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (int i = 1; i <= 17; ++i) {
             const bool verdict = i <= 7;
