@@ -14,7 +14,7 @@ if [ -z "${TAMRIVEX_IN_SESSION:-}" ]; then
 fi
 
 # As when a screen reader runs: Qt's bridge switched on. (Debian's own Python has pyatspi.)
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TZ=UTC \
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program" &
 pid=$!
 seen=$(/usr/bin/python3 - <<'PY'

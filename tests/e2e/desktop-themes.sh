@@ -12,7 +12,6 @@ program=$1 X11_HELPER=$2 out=$3
 start_private_display
 private_config_home
 mkdir -p "$out"
-export TZ=UTC
 
 colours=/usr/share/qt6ct/colors
 # A scheme's colour of one role, as #RRGGBB (roles in QPalette's order: 6 Text, 9 Base).

@@ -8,11 +8,8 @@ set -eu
 program=$1 X11_HELPER=$2
 . "$(dirname "$0")/lib.sh"
 
-trap 'stop_x; rm -rf "${XDG_RUNTIME_DIR:-}"' EXIT
-start_xvfb
+start_private_display
 start_openbox
-make_runtime_dir
-export TZ=UTC
 
 sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program" &
 pid=$!

@@ -7,10 +7,8 @@ program=$1 X11_HELPER=$2 out=$3 wm=${4:-none}
 . "$(dirname "$0")/lib.sh"
 
 mkdir -p "$out"
-trap 'stop_x; rm -rf "${XDG_RUNTIME_DIR:-}"' EXIT
-start_xvfb
+start_private_display
 [ "$wm" = openbox ] && start_openbox
-make_runtime_dir
 
 # Starts the program at a moment, checks the window, screenshots it, closes it.
 show_at() {

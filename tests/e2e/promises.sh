@@ -9,7 +9,6 @@ program=$1 X11_HELPER=$2 out=$3
 
 start_private_display
 mkdir -p "$out"
-export TZ=UTC
 
 # at MOMENT [ARGUMENT...]: the program at a moment; the labels' checksum.
 at() {

@@ -32,7 +32,7 @@ saying_within() {
 }
 saying_within 30 "Screen reader on." || fail "Orca did not start"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TZ=UTC \
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program" &
 pid=$!
 wid=$(wait_for_window Orvenza) || fail "no window"

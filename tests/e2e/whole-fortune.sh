@@ -11,7 +11,6 @@ program=$1 X11_HELPER=$2 out=$3
 start_private_display
 private_config_home
 mkdir -p "$out"
-export TZ=UTC
 
 # The reader must see a cut text for what it is: "…" drawn where "。" would be.
 control="$work/control.png"

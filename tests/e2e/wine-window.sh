@@ -141,7 +141,6 @@ expect_icons() {
     echo "icons at $3: $icons"
 }
 
-export TZ=UTC
 reset_registry
 wine "$helper" message-font 12 >/dev/null
 AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 100 "2007-02-09 10:00:00"
