@@ -100,21 +100,16 @@ opening_menu() {
     fi || fail "no menu opened by: $*"
 }
 
-# Waits up to 5 s for the clipboard to hold $1; says whether it came to.
-clipboard_becomes() {
+# Waits up to 5 s for the clipboard to hold $1 or, with no argument, to
+# hold anything but "none" (what the tests put there first); says whether it
+# came to.
+wait_for_clipboard() {
     for _ in $(seq 50); do
-        [ "$(clipboard)" = "$1" ] && return 0
+        _held=$(clipboard)
+        if [ $# -gt 0 ]; then [ "$_held" = "$1" ]; else [ "$_held" != none ]; fi && return 0
         sleep 0.1
     done
     return 1
-}
-
-# Waits up to 5 s for the clipboard to hold anything but "none".
-clipboard_filled() {
-    for _ in $(seq 50); do
-        [ "$(clipboard)" != none ] && return 0
-        sleep 0.1
-    done
 }
 
 # copies_by WINDOW-ID WANT NAME KEY...: with the window focused, the keys put
@@ -129,7 +124,7 @@ copies_by() {
         shift
     done
     xdotool key "$1"
-    clipboard_becomes "$_want" || fail "$_name: the clipboard holds $(clipboard)"
+    wait_for_clipboard "$_want" || fail "$_name: the clipboard holds $(clipboard)"
     echo "$_name: copied"
 }
 
@@ -213,7 +208,7 @@ clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 menu_copy() {
     opening_menu xdotool mousemove "$1" "$2" click 3
     xdotool mousemove "$(( $1 + 25 ))" "$(( $2 + 10 ))" click 1
-    clipboard_filled
+    wait_for_clipboard || true # the caller says what the clipboard holds
 }
 
 # expect_whole SHOT X Y WIDTH HEIGHT EM CHARACTERS NAME: the label in that box

@@ -58,7 +58,7 @@ readable() {
     case $rows in 1* | *1) fail "Label1's ink touches its box's edge: $rows" ;; esac
     printf 'none' | xclip -selection clipboard
     xdotool windowfocus --sync "$wid" key ctrl+c
-    clipboard_filled
+    wait_for_clipboard || true # what it holds is checked below
     fortune=$(clipboard)
     case $fortune in "大吉　希望は成就します。"*"をもたらします。
 数字は１０、５。"*"場所は小川。") ;; *) fail "Ctrl+C copied: $fortune" ;; esac
