@@ -1,10 +1,11 @@
 #pragma once
 
 // How a label's text is set in its fixed box, for every toolkit's window:
-// Japanese one line per em rounded up to a whole pixel, with what height the
-// box has to spare shared out as leading (up to a fifth of an em), so that
-// no two lines' ink touch; each baseline where the font's ideographic em box
-// puts it; lines broken greedily
+// Japanese one line per em rounded up to a whole pixel, or further apart
+// where the text's ink needs it, so that at least one row of pixels stays
+// clear between two lines' ink in every font; what height the box has to
+// spare shared out as leading (up to a fifth of an em); each baseline where
+// the font's ideographic em box puts it; lines broken greedily
 // by measured advance with the basic kinsoku rules (no line opens with
 // closing punctuation or a small kana, none ends with an opening bracket);
 // whole lines only, and "…" ending the last line where the text is cut.
@@ -38,45 +39,69 @@ constexpr std::u16string_view Head(std::u16string_view text, std::size_t n)
 // What ends a line where a text is cut.
 constexpr char16_t Ellipsis = u'…';
 
-// A font's vertical measure, in pixels: its em, and how far the top of its
+// (Integer steps, not std::ceil and std::lround: those are not constexpr.)
+constexpr int RoundUp(double x)
+{
+    const int whole = int(x);
+    return whole < x ? whole + 1 : whole;
+}
+
+// The rows of pixels a text's ink takes above and below its baseline, as
+// drawn: a row counts where the ink covers at least half of some pixel in it.
+// (A glyph's bounding box would count the faint antialiased fringe too, which
+// no reader sees as touching: IPAexGothic's 12 px kanji would take 13 rows,
+// two of them under a quarter grey.)
+struct InkRows {
+    int Above;
+    int Below;
+};
+
+// A font's vertical measure, in pixels: its em, how far the top of its
 // ideographic em box stands above the baseline (OpenType's typographic
 // ascender; 0.88 em in the usual Japanese fonts, which a window assumes where
-// a font does not say).
+// a font does not say), and the ink of the text being set in it.
 constexpr double UsualEmBoxAscent = 0.88;
 struct FontEm {
     double Em;
     double EmBoxAscent;
+    InkRows Ink; // {0, 0} where a text has none
 };
 
-// (Integer steps, not std::ceil and std::lround: those are not constexpr.)
-constexpr int SolidPitch(FontEm font)
+constexpr int SolidPitch(FontEm font) { return RoundUp(font.Em); }
+// Lines as close as they may be: an em apart, and a clear row between inks.
+constexpr int TightestPitch(FontEm font)
 {
-    const int whole = int(font.Em);
-    return whole < font.Em ? whole + 1 : whole;
+    const int clear = font.Ink.Above + font.Ink.Below + 1;
+    const int solid = SolidPitch(font);
+    return clear > solid ? clear : solid;
 }
 constexpr int BaselineOffset(FontEm font) { return int(font.EmBoxAscent + 0.5); }
 constexpr int LinesThatFit(int boxHeight, FontEm font)
 {
-    const int whole = boxHeight / SolidPitch(font);
+    const int whole = boxHeight / TightestPitch(font);
     return whole > 0 ? whole : 1;
 }
-// Set solid, a Japanese font's ink fills its em box: at 10 and 11 px two
-// lines would touch. Spare height between lines keeps them apart.
+// Height to spare between lines keeps them apart and eases reading.
 constexpr int LinePitch(int boxHeight, FontEm font)
 {
-    const int solid = SolidPitch(font);
+    const int tightest = TightestPitch(font);
     const int lines = LinesThatFit(boxHeight, font);
-    const int spare = (boxHeight - lines * solid) / lines;
-    const int most = solid / 5;
-    return solid + (spare < 0 ? 0 : spare < most ? spare : most);
+    const int spare = (boxHeight - lines * tightest) / lines;
+    const int most = SolidPitch(font) / 5;
+    return tightest + (spare < 0 ? 0 : spare < most ? spare : most);
 }
 
-static_assert(SolidPitch({12, 10.56}) == 12 && BaselineOffset({12, 10.56}) == 11);
-static_assert(LinesThatFit(25, {12, 10.56}) == 2 && LinesThatFit(25, {13, 11.44}) == 1);
-static_assert(LinesThatFit(25, {26, 22.88}) == 1 && LinesThatFit(49, {16, 14.08}) == 3);
-static_assert(LinePitch(25, {10, 8.8}) == 12 && LinePitch(25, {11, 9.68}) == 12);
-static_assert(LinePitch(25, {12, 10.56}) == 12 && LinePitch(49, {12, 10.56}) == 12);
-static_assert(LinePitch(25, {26, 22.88}) == 26); // one line taller than the box: no room to share
+// IPAexGothic's ink takes an em less a row from 9 to 32 px; Noto Sans CJK JP's a whole em.
+static_assert(SolidPitch({12, 10.56, {}}) == 12 && BaselineOffset({12, 10.56, {}}) == 11);
+static_assert(LinesThatFit(25, {12, 10.56, {10, 1}}) == 2 &&
+              LinesThatFit(25, {13, 11.44, {}}) == 1);
+static_assert(LinesThatFit(25, {12, 10.56, {11, 2}}) == 1); // 14 px apart: one line
+static_assert(LinesThatFit(25, {26, 22.88, {}}) == 1 && LinesThatFit(49, {16, 14.08, {}}) == 3);
+static_assert(LinePitch(25, {10, 8.8, {9, 1}}) == 12 && LinePitch(25, {11, 9.68, {10, 1}}) == 12);
+static_assert(LinePitch(25, {12, 10.56, {10, 1}}) == 12 &&
+              LinePitch(49, {12, 10.56, {10, 1}}) == 12);
+static_assert(LinePitch(25, {26, 22.88, {}}) ==
+              26); // one line taller than the box: no room to share
 
 // Lays text out in a box of the given width and height, calling
 // emit(std::u16string_view line, bool ellipsis, int baseline) for each line

@@ -1,6 +1,7 @@
 #include "window/qt/Form1.h"
 #include "engine/ReadingTexts.h"
 #include "window/Colours.h"
+#include "window/FormScale.h"
 #include "window/qt/Application.h"
 #include "window/qt/Conversions.h"
 #include "window/qt/JapaneseFont.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
@@ -327,25 +329,24 @@ private Q_SLOTS:
         const QImage image = label->grab().toImage();
         const QList<QPair<int, int>> bands = InkBands(image, label->BackColour());
         QCOMPARE(bands.size(), layout.Lines.size());
-        const int pitch = form::LinePitch(box.height(), EmOf(label->font()));
+        const int pitch = form::LinePitch(box.height(), EmOf(label->font(), text));
         QVERIFY(bands.back().second < int(layout.Lines.size()) * pitch);
     }
 
-    // Whatever the desktop's font, both labels take one size at which the
-    // whole fortune shows: verdict 1 at 12 px, 7 at 11, 4 at 10; a smaller
-    // desktop font stays as it is.
+    // Whatever the desktop's font, the form grows with it and both labels
+    // take one size at which the whole fortune shows, in lines whose ink is
+    // apart. Up to Qt's own 12 px, the window is as it always was and verdict
+    // 1 takes 12 px, 7 11 px, 4 10 px; above it, at least 0.8 of the desktop's
+    // em, until the screen (800 x 600 here) stops the window growing.
     void wholeFortuneAtEveryDesktopSize_data()
     {
         QTest::addColumn<int>("desktopEm");
         QTest::addColumn<ClockFields>("moment");
-        QTest::addColumn<int>("em");
-        for (int desktop : {11, 12, 13, 16, 21, 27}) {
-            QTest::addRow("%d px, verdict 1", desktop)
-                << desktop << Verdict1 << std::min(desktop, 12);
-            QTest::addRow("%d px, verdict 7", desktop)
-                << desktop << Verdict7 << std::min(desktop, 11);
-            QTest::addRow("%d px, verdict 4", desktop)
-                << desktop << Verdict4 << std::min(desktop, 10);
+        QTest::addColumn<int>("smallDesktopEm"); // the em at 12 px and under
+        for (int desktop : {11, 12, 13, 15, 16, 21, 27}) {
+            QTest::addRow("%d px, verdict 1", desktop) << desktop << Verdict1 << 12;
+            QTest::addRow("%d px, verdict 7", desktop) << desktop << Verdict7 << 11;
+            QTest::addRow("%d px, verdict 4", desktop) << desktop << Verdict4 << 10;
         }
     }
 
@@ -353,7 +354,7 @@ private Q_SLOTS:
     {
         QFETCH(int, desktopEm);
         QFETCH(ClockFields, moment);
-        QFETCH(int, em);
+        QFETCH(int, smallDesktopEm);
         Form1 form([=] { return moment; });
         QFont desktop = form.font();
         desktop.setPixelSize(desktopEm);
@@ -361,6 +362,36 @@ private Q_SLOTS:
         QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // The offscreen screen has no frames and no panels: its whole area is free.
+        const QRect screen = form.screen()->availableGeometry();
+        const QSize client = ClientSizeAt(std::max(96, desktopEm * 8));
+        const bool grows = client.width() <= screen.width() && client.height() <= screen.height();
+        if (desktopEm <= 12) {
+            QCOMPARE(form.geometry(), QRect(145, 200, 419, 136));
+        } else if (grows) { // its top-left moved only as far as it takes to stay on screen
+            QCOMPARE(form.size(), client);
+            QVERIFY(screen.contains(form.frameGeometry()));
+            if (form.geometry().topLeft() != QPoint(145, 200))
+                QCOMPARE(form.frameGeometry().right(), screen.right());
+        } else { // as large as the screen lets it be
+            QVERIFY(form.width() < client.width() && form.width() > screen.width() - 10);
+            QVERIFY(screen.contains(form.frameGeometry()));
+        }
+        // The labels' boxes grow with the window, in proportion.
+        for (const char* name : {"Label1", "Label2"}) {
+            const QRect box = Label(form, name)->geometry();
+            const form::TwipsRect twips =
+                (QByteArray(name) == "Label1" ? form::Label1 : form::Label2).Bounds;
+            QVERIFY(qAbs(box.width() * 6285 - twips.Width * form.width()) <= 6285);
+            QVERIFY(qAbs(box.top() * 2040 - twips.Top * form.height()) <= 2040);
+        }
+
+        const int em = QFontInfo(Label(form, "Label1")->font()).pixelSize();
+        if (desktopEm <= 12)
+            QCOMPARE(em, std::min(desktopEm, smallDesktopEm));
+        else if (grows)
+            QVERIFY2(em * 10 >= desktopEm * 8 && em <= desktopEm, qPrintable(QString::number(em)));
         for (const char* name : {"Label1", "Label2"}) {
             WrappedLabel* label = Label(form, name);
             QCOMPARE(QFontInfo(label->font()).pixelSize(), em);
@@ -371,11 +402,10 @@ private Q_SLOTS:
             for (const auto& line : layout.Lines)
                 shown += line.Text;
             QCOMPARE(shown, label->text());
-            // Seen as pixels: a band of ink for each line, none touching the next.
+            // Seen as pixels: a band of ink for each line, a clear row between.
             QCOMPARE(InkBands(label->grab().toImage(), label->BackColour()).size(),
                      layout.Lines.size());
         }
-        QCOMPARE(form.geometry(), QRect(145, 200, 419, 136));
     }
 
     // The desktop's font changed while the window is open: the size is
@@ -388,13 +418,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         WrappedLabel* label1 = Label(form, "Label1");
         const QFont saved = QApplication::font();
-        for (int desktop : {11, 20, 12}) {
+        // The window grows and shrinks with the text, its top-left kept.
+        for (auto [desktop, size] :
+             {std::pair{11, QSize(419, 136)}, {16, QSize(559, 181)}, {12, QSize(419, 136)}}) {
             QFont font = saved;
             font.setPixelSize(desktop);
             QApplication::setFont(font); // Qt tells the widgets in posted events
-            QTRY_COMPARE(QFontInfo(label1->font()).pixelSize(), std::min(desktop, 12));
+            QTRY_COMPARE(form.size(), size);
+            QCOMPARE(form.geometry().topLeft(), QPoint(145, 200));
+            QVERIFY(QFontInfo(label1->font()).pixelSize() * 10 >= std::min(desktop, 12) * 8);
             QCOMPARE(label1->font(), Label(form, "Label2")->font());
             QVERIFY(!label1->VisibleLayout().Elided);
+            QVERIFY(!Label(form, "Label2")->VisibleLayout().Elided);
         }
         QApplication::setFont(saved);
         QCoreApplication::processEvents();
@@ -550,15 +585,21 @@ private Q_SLOTS:
     }
 
 private:
-    // Rows of a label's image that hold ink a reader sees (more than a faint
-    // antialiasing fringe), as [first, last] bands.
+    static QSize ClientSizeAt(int dpi)
+    {
+        return {(6285 * dpi + 720) / 1440, (2040 * dpi + 720) / 1440};
+    }
+
+    // Rows of a label's image that hold ink a reader sees (some pixel at
+    // least half covered, not a faint antialiasing fringe), as [first, last]
+    // bands.
     static QList<QPair<int, int>> InkBands(const QImage& image, QColor background)
     {
         QList<QPair<int, int>> bands;
         for (int y = 0; y < image.height(); ++y) {
             bool ink = false;
             for (int x = 0; x < image.width() && !ink; ++x)
-                ink = std::abs(qGray(image.pixel(x, y)) - qGray(background.rgb())) > 64;
+                ink = std::abs(qGray(image.pixel(x, y)) - qGray(background.rgb())) >= 128;
             if (!ink)
                 continue;
             if (!bands.isEmpty() && bands.back().second == y - 1)

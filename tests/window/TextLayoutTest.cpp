@@ -24,9 +24,9 @@ struct SetText {
 };
 
 // Every character one em wide, as all of the program's texts are in its fonts.
-SetText Set(std::u16string_view text, int width, int height, int em)
+SetText Set(std::u16string_view text, int width, int height, int em, InkRows ink = {})
 {
-    const FontEm font{double(em), 0.88 * em};
+    const FontEm font{double(em), 0.88 * em, ink};
     SetText set;
     auto measure = [em](std::u16string_view s) { return int(s.size()) * em; };
     set.Whole = LayOutText(text, width, height, font, measure,
@@ -69,7 +69,8 @@ TEST(TextLayout, BreaksInLinesOfTheWidthAtLeastOneEmApart)
     // An em of 12.2 px still takes whole pixels: 13 between lines.
     SetText fractional;
     LayOutText(
-        u"あいう", 24, 40, {12.2, 10.7}, [](std::u16string_view s) { return int(s.size()) * 12; },
+        u"あいう", 24, 40, {12.2, 10.7, {}},
+        [](std::u16string_view s) { return int(s.size()) * 12; },
         [&](std::u16string_view line, bool, int baseline) {
             fractional.Lines.push_back({std::u16string(line), baseline});
         });
@@ -168,7 +169,7 @@ TEST(TextLayout, ProgramTextsInTheirBoxes)
                 const SetLine& line = set.Lines[k];
                 EXPECT_LE(int(line.Text.size()) * c.Em, box.Width);
                 EXPECT_EQ(line.Baseline,
-                          int(k) * LinePitch(box.Height, {double(c.Em), 0.88 * c.Em}) +
+                          int(k) * LinePitch(box.Height, {double(c.Em), 0.88 * c.Em, {}}) +
                               int(0.88 * c.Em + 0.5));
                 EXPECT_FALSE(MayNotStartLine(line.Text.front()));
                 shown += line.Text;
@@ -199,7 +200,7 @@ int FitEm(std::u16string_view verdict, std::u16string_view attribute, int deskto
     const PixelRect box1 = Scaled({0, 0, verdictWidth, Box1.Height}, scale);
     const PixelRect box2 = Scaled(Box2, scale);
     return FittingEm(desktopEm, FloorEm(96 * scale), [&](int em) {
-        const FontEm font{double(em), 0.88 * em};
+        const FontEm font{double(em), 0.88 * em, {}};
         auto measure = [em](std::u16string_view s) { return int(s.size()) * em; };
         return FitsWhole(verdict, box1.Width, box1.Height, font, measure) &&
                FitsWhole(attribute, box2.Width, box2.Height, font, measure);

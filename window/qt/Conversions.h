@@ -29,6 +29,7 @@ inline std::u16string_view ToUtf16View(const QString& text)
 }
 
 inline QRect ToQRect(form::PixelRect r) { return {r.X, r.Y, r.Width, r.Height}; }
+inline form::PixelRect ToPixelRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 inline QColor ToQColor(form::Rgb rgb) { return QColor(rgb.Red, rgb.Green, rgb.Blue); }
 

@@ -1,5 +1,6 @@
 #include "window/qt/Form1.h"
 
+#include "window/FormScale.h"
 #include "window/Fortune.h"
 #include "window/qt/Conversions.h"
 #include "window/qt/JapaneseFont.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 
 #include <iterator>
 
@@ -51,24 +53,54 @@ bool Form1::Load()
     VerdictLabel()->setText(ToQString(reading.VerdictText));
     AttributesLabel()->setText(ToQString(reading.AttributeText));
     loaded_ = true;
-    FitLabels();
+    FollowTextSize();
     // Read out when the window appears: the window's description.
     setAccessibleDescription(FortuneText());
     return true;
 }
 
+// The desktop's em in pixels: the window's font, as the theme sets it.
+int Form1::DesktopEm() const
+{
+    const QFont desktop = font();
+    // (Where no font file could be read, Qt knows no pixel size: the points.)
+    int em = QFontInfo(desktop).pixelSize();
+    if (em <= 0)
+        em = qRound(desktop.pointSizeF() * logicalDpiY() / 72.0);
+    return em > 0 ? em : form::FloorEm(96);
+}
+
+// The form at the desktop's text size: the window and both boxes laid out
+// at the layout DPI that size asks for (as far as the screen's free area
+// holds the window), the window moved only as far as it takes to stay on
+// it, and the labels' em fitted again. Qt lays out at 96 DPI in
+// device-independent pixels, whatever the screen's scale.
+void Form1::FollowTextSize()
+{
+    const int desktopEm = DesktopEm();
+    const QRect area = screen()->availableGeometry();
+    // Known once a window manager has framed the window; none before.
+    const QRect outer = frameGeometry();
+    const QSize frame = outer.size() - size();
+    const int layoutDpi =
+        form::CappedLayoutDpi(form::LayoutDpi(96, desktopEm), 96, {frame.width(), frame.height()},
+                              {area.width(), area.height()});
+    const QSize client = ToQRect(form::Form1.ClientArea.Pixels(layoutDpi)).size();
+    label1_->SetBox(ToQRect(form::Label1.Bounds.Pixels(layoutDpi)));
+    label2_->SetBox(ToQRect(form::Label2.Bounds.Pixels(layoutDpi)));
+    const form::PixelRect kept =
+        form::KeepInside(ToPixelRect(QRect(outer.topLeft(), client + frame)), ToPixelRect(area));
+    setFixedSize(client);
+    // The client area's place: the frame's, less the frame's top-left edges.
+    setGeometry(QRect(QPoint(kept.X, kept.Y) + (geometry().topLeft() - outer.topLeft()), client));
+    FitLabels(desktopEm);
+}
+
 // One size for both labels: the desktop's, or the largest below it (down to
 // the floor) at which the verdict and the attributes both show whole.
-void Form1::FitLabels()
+void Form1::FitLabels(int desktopEm)
 {
-    const QFont desktop = font(); // the theme's, as the window inherits it
-    QFont japanese = JapaneseFont(desktop);
-    // (Where no font file could be read, Qt knows no pixel size: the points.)
-    int desktopEm = QFontInfo(desktop).pixelSize();
-    if (desktopEm <= 0)
-        desktopEm = qRound(desktop.pointSizeF() * logicalDpiY() / 72.0);
-    if (desktopEm <= 0)
-        desktopEm = form::FloorEm(96);
+    QFont japanese = JapaneseFont(font());
     const int em = form::FittingEm(desktopEm, form::FloorEm(96), [&](int em) {
         japanese.setPixelSize(em);
         return label1_->FitsWhole(japanese) && label2_->FitsWhole(japanese);
@@ -92,6 +124,11 @@ void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneT
 // themes give the labels), that the scheme changed.
 bool Form1::event(QEvent* event)
 {
+    // The frame is known once shown: where it takes the window off the
+    // screen's free area, the window is laid out again to fit.
+    if (event->type() == QEvent::Show && loaded_ &&
+        !screen()->availableGeometry().contains(frameGeometry()))
+        FollowTextSize();
     if (event->type() == QEvent::ApplicationPaletteChange) {
         update();
         label1_->update();
@@ -123,13 +160,13 @@ void Form1::keyPressEvent(QKeyEvent* event)
 // A maximise button that a window manager or Qt's own Wayland decoration
 // draws all the same does nothing: the state is refused, the size never was.
 // Where the desktop's font changes while open (a theme, its settings), the
-// window takes it and the labels' size is worked out again.
+// window takes it and grows or shrinks with it.
 void Form1::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
     if (event->type() == QEvent::FontChange && loaded_)
-        FitLabels();
+        FollowTextSize();
     QWidget::changeEvent(event);
 }
 

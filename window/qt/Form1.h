@@ -40,7 +40,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void FitLabels();
+    int DesktopEm() const;
+    void FollowTextSize();
+    void FitLabels(int desktopEm);
     void ShowMenu(QPoint at, bool fromKeyboard);
 
     WrappedLabel* VerdictLabel() const { return label1_; }

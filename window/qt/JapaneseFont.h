@@ -3,6 +3,7 @@
 #include "window/TextLayout.h"
 
 #include <QFont>
+#include <QString>
 
 namespace tamrivex {
 
@@ -12,7 +13,7 @@ namespace tamrivex {
 QFont JapaneseFont(const QFont& desktopFont);
 
 // Its em and the top of its ideographic em box, in pixels, from the font
-// file the text is drawn with.
-form::FontEm EmOf(const QFont& font);
+// file the text is drawn with, and the rows the text's ink takes as drawn.
+form::FontEm EmOf(const QFont& font, const QString& text);
 
 } // namespace tamrivex

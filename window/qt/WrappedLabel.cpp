@@ -16,8 +16,13 @@ WrappedLabel::WrappedLabel(const form::LabelDescription& description, QWidget* p
     : QLabel(ToQString(description.CreationText), parent), description_(description)
 {
     setObjectName(QLatin1StringView(description.Name));
-    setGeometry(ToQRect(description.Bounds.Pixels()));
-    setFixedSize(size());
+    SetBox(ToQRect(description.Bounds.Pixels()));
+}
+
+void WrappedLabel::SetBox(const QRect& box)
+{
+    setFixedSize(box.size());
+    move(box.topLeft());
 }
 
 namespace {
@@ -29,7 +34,7 @@ template <typename Emit> bool LayOut(const QString& text, QSize box, const QFont
     const auto measure = [&](std::u16string_view part) {
         return metrics.horizontalAdvance(ToQString(part));
     };
-    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font), measure,
+    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font, text), measure,
                             emit);
 }
 

@@ -30,6 +30,9 @@ public:
 
     WrappedLabel(const form::LabelDescription& description, QWidget* parent);
 
+    // The label's fixed box, within the window, at the form's layout DPI.
+    void SetBox(const QRect& box);
+
     // The lines as painted, for the current text, font and size.
     const Layout& VisibleLayout() const;
     // Whether the whole text would show in this font.
