@@ -2,6 +2,7 @@
 
 #include "window/AppIdentity.h"
 #include "window/qt/FormAccessibility.h"
+#include "window/qt/Messages.h"
 #include "window/qt/StartUp.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include "resources/icons/tamrivex-32.xpm"
 
 #include <clocale>
-#include <cstdio>
 
 namespace tamrivex {
 
@@ -55,15 +55,12 @@ void WarnWithoutJapaneseFont()
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         return;
     if (AtTheFileLimit())
-        std::fprintf(stderr,
-                     "%s: the program may open no more files (ulimit -n), not even its "
-                     "fonts, so the fortune cannot be read.\n",
-                     ApplicationName);
+        Say("the program may open no more files (ulimit -n), not even its fonts, so the fortune "
+            "cannot be read.");
     else if (!QFontDatabase::families().isEmpty())
-        std::fprintf(stderr,
-                     "%s: no font on this system has Japanese characters, so the fortune cannot "
-                     "be read. Install fonts-ipaexfont-gothic or fonts-noto-cjk.\n",
-                     ApplicationName);
+        Say("fontconfig finds no font with Japanese characters, so the fortune cannot be read. "
+            "Install fonts-ipaexfont-gothic or fonts-noto-cjk; where one is, its cache may be "
+            "stale: fc-cache -f.");
 }
 
 } // namespace tamrivex

@@ -1,0 +1,44 @@
+#include "window/qt/Messages.h"
+
+#include "window/AppIdentity.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <string>
+#include <unistd.h>
+
+namespace tamrivex {
+
+namespace {
+
+void Append(std::string& out, std::string_view line)
+{
+    out.append(ApplicationName).append(": ").append(line).append("\n");
+}
+
+// Stateless, so Qt's threads may call it at once; one write per message
+// keeps each message's lines together.
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    std::string out;
+    for (const QString& line : qFormatLogMessage(type, context, message).split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            Append(out, line.toLocal8Bit().toStdString());
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, out.data(), out.size());
+}
+
+} // namespace
+
+void Say(std::string_view line)
+{
+    std::string out;
+    Append(out, line);
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, out.data(), out.size());
+}
+
+void SayQtMessages() { qInstallMessageHandler(PassOn); }
+
+} // namespace tamrivex

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace tamrivex {
+
+// One line on standard error, begun with the program's name. A failed write
+// (a closed or unread pipe) is let go: there is no one left to tell.
+void Say(std::string_view line);
+
+// Qt's own messages, as Qt words them, through Say: a line each, blank
+// lines left out. Qt's handling otherwise stays its own (QT_FATAL_WARNINGS,
+// qFatal's abort, logging rules).
+void SayQtMessages();
+
+} // namespace tamrivex
