@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(Label(form, "Label1")->text(), QStringLiteral("これはダミーソフトです。"));
         QCOMPARE(Label(form, "Label2")->text(), QStringLiteral("Label2"));
 
-        const QObjectList children = form.children();
+        const QWidgetList children = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(children.size(), 2);
         QCOMPARE(children[0]->objectName(), QStringLiteral("Label2"));
         QCOMPARE(children[1]->objectName(), QStringLiteral("Label1"));
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         WrappedLabel* label = Label(form, qPrintable(labelName));
         const QRect box = label->geometry();
-        label->setText(text);
+        label->SetText(text);
         QCoreApplication::processEvents();
 
         QCOMPARE(label->geometry(), box);
@@ -469,12 +469,65 @@ private Q_SLOTS:
         };
         QCOMPARE(hover(label1), QString());
         QCOMPARE(hover(Label(form, "Label2")), QString());
-        label1->setText(ToQString(VerdictText(4))); // in verdict 1's 12 px: cut
+        label1->SetText(ToQString(VerdictText(4))); // in verdict 1's 12 px: cut
         QCOMPARE(hover(label1), ToQString(VerdictText(4)));
         // In the label's Japanese face, whatever the theme gives tooltips.
         QCOMPARE(QToolTip::font().family(), QStringLiteral("IPAexGothic"));
         QCOMPARE(QToolTip::font().pixelSize(), 12);
         QToolTip::hideText();
+    }
+
+    // The menu's item shows whole at every text size ("コピー(C)", not "コピ…C)"):
+    // the menu as opened draws its text as the same menu does where it is
+    // three times as wide.
+    void menuItemWholeAtEveryTextSize()
+    {
+        Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QFont saved = QApplication::font();
+        for (int desktop : {12, 16, 21, 27}) {
+            QFont font = saved;
+            font.setPixelSize(desktop);
+            QApplication::setFont(font);
+            QImage opened, roomy;
+            QTimer::singleShot(50, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                opened = menu->grab().toImage();
+                QMenu wide;
+                wide.setFont(menu->font());
+                wide.addActions(menu->actions());
+                wide.setMinimumWidth(menu->width() * 3);
+                wide.resize(wide.sizeHint());
+                roomy = wide.grab().toImage();
+                menu->close();
+            });
+            // By the mouse: no item is active, so both are drawn alike.
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 50),
+                                         form.mapToGlobal(QPoint(200, 50)));
+            QCoreApplication::sendEvent(&form, &rightClick);
+            QVERIFY(!opened.isNull());
+            // The item's text: the roomy menu's ink up to the gap before its
+            // shortcut, which sits at its far right.
+            const QColor background = roomy.pixelColor(roomy.width() / 2, 1);
+            const auto inkInColumn = [&](int x) {
+                for (int y = 0; y < roomy.height(); ++y)
+                    if (std::abs(qGray(roomy.pixel(x, y)) - qGray(background.rgb())) >= 128)
+                        return true;
+                return false;
+            };
+            int textEnd = roomy.width() / 2;
+            while (textEnd > 0 && !inkInColumn(textEnd))
+                --textEnd;
+            QVERIFY(textEnd > desktop * 4); // "コピー(C)" is at least four ems wide
+            QCOMPARE(opened.copy(0, 0, textEnd + 1, opened.height()),
+                     roomy.copy(0, 0, textEnd + 1, roomy.height()));
+        }
+        QApplication::setFont(saved);
+        QCoreApplication::processEvents();
     }
 
     // Ctrl+C and the context menu's one item put the whole fortune on the

@@ -7,11 +7,12 @@
 #include "window/qt/QtColours.h"
 #include "window/qt/WrappedLabel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
-#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -42,6 +43,22 @@ Form1::Form1(Clock clock)
     // the form description gives them is never walked.
     for (WrappedLabel* label : {label1_, label2_})
         label->setFont(JapaneseFont(font()));
+
+    // The keys, as the window's actions: Ctrl+C (and whatever else the
+    // platform calls Copy: Ctrl+Insert on X11) copies; Escape closes, as a
+    // message box does; Shift+F10 opens the menu, as the Menu key does (Qt
+    // turns that one into a context menu event itself).
+    copy_ = new QAction(ToQString(form::CopyCommand), this);
+    copy_->setShortcuts(QKeySequence::Copy);
+    copy_->setShortcutVisibleInContextMenu(true);
+    connect(copy_, &QAction::triggered, this, &Form1::CopyFortune);
+    auto* close = new QAction(this);
+    close->setShortcut(Qt::Key_Escape);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    auto* menu = new QAction(this);
+    menu->setShortcut(QKeyCombination(Qt::ShiftModifier, Qt::Key_F10));
+    connect(menu, &QAction::triggered, this, [this] { ShowMenu({}, true); });
+    addActions({copy_, close, menu});
 }
 
 bool Form1::Load()
@@ -50,8 +67,8 @@ bool Form1::Load()
     if (!clock)
         return false;
     const Reading reading = ComputeReading(*clock);
-    VerdictLabel()->setText(ToQString(reading.VerdictText));
-    AttributesLabel()->setText(ToQString(reading.AttributeText));
+    VerdictLabel()->SetText(ToQString(reading.VerdictText));
+    AttributesLabel()->SetText(ToQString(reading.AttributeText));
     loaded_ = true;
     FollowTextSize();
     // Read out when the window appears: the window's description.
@@ -121,40 +138,25 @@ QString Form1::FortuneText() const
 void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
 
 // Qt tells each top-level window, not a widget with a palette of its own (as
-// themes give the labels), that the scheme changed.
+// themes give the labels), that the scheme changed. The frame is known once
+// shown: where it takes the window off the screen's free area, the window is
+// laid out again to fit.
 bool Form1::event(QEvent* event)
 {
-    // The frame is known once shown: where it takes the window off the
-    // screen's free area, the window is laid out again to fit.
-    if (event->type() == QEvent::Show && loaded_ &&
-        !screen()->availableGeometry().contains(frameGeometry()))
-        FollowTextSize();
     if (event->type() == QEvent::ApplicationPaletteChange) {
         update();
         label1_->update();
         label2_->update();
     }
+    if (event->type() == QEvent::Show && loaded_ &&
+        !screen()->availableGeometry().contains(frameGeometry()))
+        FollowTextSize();
     return QWidget::event(event);
 }
 
 void Form1::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), ResolveColour(form::Form1.BackColour, QApplication::palette()));
-}
-
-// Escape closes, as a message box does; Shift+F10 opens the menu, as the
-// Menu key does (Qt turns that one into a context menu event itself).
-void Form1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Copy) ||
-        event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Insert))
-        CopyFortune();
-    else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        close();
-    else if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10))
-        ShowMenu({}, true);
-    else
-        QWidget::keyPressEvent(event);
 }
 
 // A maximise button that a window manager or Qt's own Wayland decoration
@@ -182,14 +184,16 @@ void Form1::ShowMenu(QPoint at, bool fromKeyboard)
 {
     QMenu menu(this);
     menu.setFont(JapaneseFont(font()));
-    QAction* copy = menu.addAction(ToQString(form::CopyCommand), this, &Form1::CopyFortune);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutVisibleInContextMenu(true);
+    menu.addAction(copy_);
+    // Qt 6.4 cuts an item whose text has an access key ("コピー(&C)" to
+    // "コピ…C)" from 16 px up) as if the "&" took room; that room is given.
+    menu.setMinimumWidth(menu.sizeHint().width() +
+                         QFontMetrics(menu.font()).horizontalAdvance(QLatin1Char('&')));
     if (fromKeyboard) {
         at = label1_->mapToGlobal(QPoint(0, label1_->height() / 2));
         // Once the menu is up: made active before, no focus event would reach assistive tools.
         QMetaObject::invokeMethod(
-            &menu, [&menu, copy] { menu.setActiveAction(copy); }, Qt::QueuedConnection);
+            &menu, [&menu, this] { menu.setActiveAction(copy_); }, Qt::QueuedConnection);
     }
     menu.exec(at);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 
+#include <QAction>
 #include <QWidget>
 
 #include <functional>
@@ -35,7 +36,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -49,6 +49,7 @@ private:
     WrappedLabel* AttributesLabel() const { return label2_; }
 
     Clock clock_;
+    QAction* copy_;
     bool loaded_ = false;
     WrappedLabel* label2_;
     WrappedLabel* label1_;

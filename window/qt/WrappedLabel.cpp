@@ -19,6 +19,13 @@ WrappedLabel::WrappedLabel(const form::LabelDescription& description, QWidget* p
     SetBox(ToQRect(description.Bounds.Pixels()));
 }
 
+void WrappedLabel::SetText(const QString& text)
+{
+    setText(text);
+    layout_.reset();
+    update();
+}
+
 void WrappedLabel::SetBox(const QRect& box)
 {
     setFixedSize(box.size());
@@ -42,10 +49,9 @@ template <typename Emit> bool LayOut(const QString& text, QSize box, const QFont
 
 const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
 {
-    if (layout_ && laidOutText_ == text())
+    if (layout_)
         return *layout_;
     Layout& layout = layout_.emplace();
-    laidOutText_ = text();
     layout.Elided =
         !LayOut(text(), size(), font(), [&](std::u16string_view line, bool ellipsis, int baseline) {
             QString drawn = ToQString(line);

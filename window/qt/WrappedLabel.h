@@ -32,6 +32,8 @@ public:
 
     // The label's fixed box, within the window, at the form's layout DPI.
     void SetBox(const QRect& box);
+    // The text, laid out anew. (QLabel::setText tells nobody it changed.)
+    void SetText(const QString& text);
 
     // The lines as painted, for the current text, font and size.
     const Layout& VisibleLayout() const;
@@ -54,7 +56,6 @@ private:
 
     const form::LabelDescription& description_;
     mutable std::optional<Layout> layout_;
-    mutable QString laidOutText_; // QLabel::setText is no event: the text is compared
     mutable std::optional<Colours> colours_;
 };
 
