@@ -3,12 +3,22 @@
 # administrator would: the right reading for any clock, no command line,
 # nothing written or started, and an end when its window goes.
 # Usage: promises.sh PROGRAM X11-HELPER OUTPUT-DIR
+# shellcheck source-path=SCRIPTDIR
 set -eu
 program=$1 X11_HELPER=$2 out=$3
 . "$(dirname "$0")/lib.sh"
 
 start_private_display
 mkdir -p "$out"
+
+# Starts a program (all arguments: the command) and waits for its window
+# only, for the runs with no Japanese font, whose labels stay blank. Sets
+# PID and WID.
+start_blank() {
+    "$@" >&2 &
+    PID=$!
+    WID=$(wait_for_window Orvenza) || fail "no window titled Orvenza from: $*"
+}
 
 # at MOMENT [ARGUMENT...]: the program at a moment; the labels' checksum.
 at() {
@@ -103,14 +113,15 @@ wait_for_exit "$PID"
 [ "$STATUS" = 0 ] || fail "after its window was destroyed: $STATUS"
 echo "window destroyed: program ended with status 0"
 
-# Its X client killed (xdotool windowkill): the line says what happened, not
-# Qt's guess that the server died.
+# Its X client killed (xdotool windowkill): it ends with status 1, and Qt's
+# word on the broken connection comes under the program's name.
 SHOT="$out/promise.png" start_and_shoot "$program" 2>"$work/stderr"
 xdotool windowkill "$WID"
 wait_for_exit "$PID"
 [ "$STATUS" = 1 ] || fail "after its client was killed: $STATUS"
-grep -q 'its connection to the X server was closed' "$work/stderr" &&
-    ! grep -q 'Did the X11 server die' "$work/stderr" || fail "after windowkill: $(cat "$work/stderr")"
+if [ ! -s "$work/stderr" ] || grep -qv '^Tamrivex: .' "$work/stderr"; then
+    fail "after windowkill: $(cat "$work/stderr")"
+fi
 echo "window killed: $(cat "$work/stderr")"
 
 # No font that can show Japanese: one line says what to install; the window opens.
@@ -119,11 +130,15 @@ cat >"$work/fonts.conf" <<CONF
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$work/fc-cache</cachedir></fontconfig>
 CONF
-SHOT="$out/promise-no-japanese-font.png" start_and_shoot env FONTCONFIG_FILE="$work/fonts.conf" \
-    "$program" 2>"$work/stderr"
+start_blank env FONTCONFIG_FILE="$work/fonts.conf" "$program" 2>"$work/stderr"
+# (Written once the window is up: waited for, as nothing else shows it.)
+for _ in $(seq 100); do
+    [ -s "$work/stderr" ] && break
+    sleep 0.05
+done
 close_and_check
 said=$(cat "$work/stderr")
-grep -q 'fonts-ipaexfont-gothic' "$work/stderr" || fail "no word on the missing font: $(cat "$work/stderr")"
+grep -q '^Tamrivex: .*fonts-ipaexfont-gothic' "$work/stderr" || fail "no word on the missing font: $(cat "$work/stderr")"
 [ "$(wc -l <"$work/stderr")" = 1 ] || fail "want one line: $(cat "$work/stderr")"
 SHOT="$out/promise.png" start_and_shoot "$program" 2>"$work/stderr"
 close_and_check
@@ -132,17 +147,54 @@ echo "no Japanese font: $said"
 
 # Standard error closed: the same line must not land in the X connection,
 # which would take the freed descriptor; the window opens and closes as usual.
-SHOT="$out/promise-stderr-closed.png" start_and_shoot sh -c 'exec 2>&-; exec env "$@"' sh \
+start_blank sh -c 'exec 2>&-; exec env "$@"' sh \
     FONTCONFIG_FILE="$work/fonts.conf" "$program"
 [ -n "$WID" ] || fail "standard error closed: no window"
 close_and_check
 echo "standard error closed: window opened and closed, status 0"
 
 # Wayland asked for first, X11 second, no compositor: the window opens on
-# X11, and Qt's word on the failed Wayland start is passed on as Qt wrote it.
-SHOT="$out/promise-wayland-then-xcb.png" start_and_shoot env QT_QPA_PLATFORM='wayland;xcb' \
-    WAYLAND_DISPLAY=wayland-none "$program" 2>"$work/stderr"
+# X11, and Qt is not made to try Wayland first, so nothing is said. Names
+# are read as Qt reads them: any case, empty entries skipped.
+for platform in 'wayland;xcb' XCB ';;xcb'; do
+    SHOT="$out/promise-platform.png" start_and_shoot env QT_QPA_PLATFORM="$platform" \
+        WAYLAND_DISPLAY=wayland-none "$program" 2>"$work/stderr"
+    close_and_check
+    [ ! -s "$work/stderr" ] || fail "$platform: $(cat "$work/stderr")"
+done
+echo "wayland;xcb, XCB, ;;xcb: opened on X11, nothing said"
+
+# Generic input plugins are not loaded: tuiotouch would listen on UDP 3333.
+SHOT="$out/promise.png" start_and_shoot env "$UNDER_STRACE" QT_QPA_GENERIC_PLUGINS=tuiotouch \
+    strace -f -qq -o "$work/trace" -e trace=socket,bind,listen "$program"
 close_and_check
-grep -q 'Failed to create wl_display' "$work/stderr" || fail "wayland;xcb: Qt's line not passed on: $(cat "$work/stderr")"
-! grep -q '^:' "$work/stderr" || fail "wayland;xcb: a line with a stray prefix: $(cat "$work/stderr")"
-echo "wayland;xcb: opened on X11; Qt said: $(head -n 1 "$work/stderr")"
+calls='^[0-9]* *\(bind\|listen\|socket(AF_INET\)'
+! grep -q "$calls" "$work/trace" || fail "QT_QPA_GENERIC_PLUGINS=tuiotouch: $(grep "$calls" "$work/trace")"
+echo "QT_QPA_GENERIC_PLUGINS=tuiotouch: no network socket"
+
+# A harmless Qt warning, fatal warnings set off: Qt's line under the
+# program's name, and the window opens.
+SHOT="$out/promise.png" start_and_shoot env QT_STYLE_OVERRIDE=bogus QT_FATAL_WARNINGS=0 \
+    "$program" 2>"$work/stderr"
+close_and_check
+if [ ! -s "$work/stderr" ] || grep -qv '^Tamrivex: .' "$work/stderr"; then
+    fail "QT_STYLE_OVERRIDE=bogus: $(cat "$work/stderr")"
+fi
+echo "QT_STYLE_OVERRIDE=bogus QT_FATAL_WARNINGS=0: opened; $(head -n 1 "$work/stderr")"
+
+# Standard error a pipe nobody reads, and the no-font line due once the
+# window is up: the write fails (strace sees EPIPE) and the program goes on,
+# not killed by SIGPIPE (status 141).
+start_blank /usr/bin/python3 -c 'import os, sys
+r, w = os.pipe(); os.dup2(w, 2); os.close(r); os.close(w); os.execvp(sys.argv[1], sys.argv[1:])' \
+    env FONTCONFIG_FILE="$work/fonts.conf" "$UNDER_STRACE" strace -qq -o "$work/trace" -e trace=write \
+    "$program"
+for _ in $(seq 100); do
+    grep -q '^write(2, .*EPIPE' "$work/trace" && break
+    sleep 0.05
+done
+grep -q '^write(2, "Tamrivex: .*EPIPE' "$work/trace" || fail "standard error unread: no line tried"
+[ "$(xdotool search --onlyvisible --name '^Orvenza$' | head -n 1)" = "$WID" ] ||
+    fail "standard error unread: the window went"
+close_and_check
+echo "standard error unread: the line lost (EPIPE), the window stayed up, status 0"
