@@ -185,7 +185,9 @@ echo "QT_STYLE_OVERRIDE=bogus QT_FATAL_WARNINGS=0: opened; $(head -n 1 "$work/st
 # Standard error a pipe nobody reads, and the no-font line due once the
 # window is up: the write fails (strace sees EPIPE) and the program goes on,
 # not killed by SIGPIPE (status 141).
-start_blank /usr/bin/python3 -c 'import os, sys
+# (Python ignores SIGPIPE, and its children would inherit that: restored.)
+start_blank /usr/bin/python3 -c 'import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 r, w = os.pipe(); os.dup2(w, 2); os.close(r); os.close(w); os.execvp(sys.argv[1], sys.argv[1:])' \
     env FONTCONFIG_FILE="$work/fonts.conf" "$UNDER_STRACE" strace -qq -o "$work/trace" -e trace=write \
     "$program"
