@@ -46,67 +46,55 @@ std::string NameOf(const std::string& entry)
 
 bool IsWayland(const std::string& name) { return name.starts_with("wayland"); }
 
-// libxcb's answer to a connection made as Qt will make it, let go at once.
-struct XAnswer {
-    int error = 0;
-    int screen = 0;
-    std::string said; // a refusing server's reason, which libxcb writes to
-                      // standard error itself: caught, for the program's line
-    bool atFileLimit = false;
-};
-
-XAnswer TryX()
+[[noreturn]] void CannotStart(const std::string& line)
 {
-    XAnswer answer;
-    int caught[2] = {-1, -1};
-    int saved = -1;
-    if (pipe2(caught, O_CLOEXEC | O_NONBLOCK) == 0 && (saved = dup(STDERR_FILENO)) >= 0)
-        dup2(caught[1], STDERR_FILENO);
-    xcb_connection_t* connection = xcb_connect(nullptr, &answer.screen);
-    answer.error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    answer.atFileLimit = AtTheFileLimit();
-    if (saved >= 0) {
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        char reason[1024];
-        const ssize_t length = read(caught[0], reason, sizeof reason);
-        answer.said = QByteArray(reason, std::max<ssize_t>(0, length)).simplified().toStdString();
-    }
-    for (int fd : caught)
-        if (fd >= 0)
-            close(fd);
-    return answer;
+    Say(line);
+    std::exit(EXIT_FAILURE);
 }
 
-// Empty where DISPLAY names an X server that takes the program's connection
-// and has the screen asked for; otherwise the cause, from libxcb's answer.
+constexpr char AtTheLimit[] = "cannot open its window: the program may open no more files "
+                              "(ulimit -n), not even its connection to the display.";
+
+// Empty where DISPLAY names an X server that takes a connection made as Qt
+// will make it, and has the screen asked for; otherwise the cause, from
+// libxcb's answer. The reason a server gives for refusing, libxcb writes to
+// standard error itself: it is caught, for the program's own line.
 std::string XProblem()
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return "no display is named (DISPLAY is not set)";
-    const std::string named = std::string("DISPLAY=") + display;
-    const XAnswer answer = TryX();
-    switch (answer.error) {
-    case 0:
-        return {};
-    case XCB_CONN_CLOSED_PARSE_ERR:
-        return named + " is not a display's name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-        return "the display " + std::string(display) + " has no screen " +
-               std::to_string(answer.screen);
-    case XCB_CONN_ERROR:
-        if (!answer.said.empty())
-            return "the X server of " + named + " refused the connection: " + answer.said;
-        if (answer.atFileLimit)
-            return "the program may open no more files (ulimit -n), not even its connection to "
-                   "the display";
-        return "no display reachable (" + named + ")";
-    default:
-        return "could not connect to " + named + " (libxcb error " + std::to_string(answer.error) +
-               ")";
+    int caught[2] = {-1, -1}, saved = -1, screen = 0;
+    if (pipe2(caught, O_CLOEXEC | O_NONBLOCK) == 0 && (saved = dup(STDERR_FILENO)) >= 0)
+        dup2(caught[1], STDERR_FILENO);
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    const bool atFileLimit = AtTheFileLimit(); // with the descriptors above still held
+    QByteArray said(1024, '\0');
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        said.truncate(std::max<ssize_t>(0, read(caught[0], said.data(), said.size())));
     }
+    for (int fd : caught)
+        if (fd >= 0)
+            close(fd);
+    said = saved >= 0 ? said.simplified() : QByteArray();
+
+    const std::string named = std::string("DISPLAY=") + display;
+    if (error == XCB_CONN_CLOSED_PARSE_ERR)
+        return named + " is not a display's name";
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN)
+        return "the display " + std::string(display) + " has no screen " + std::to_string(screen);
+    if (error == XCB_CONN_ERROR && !said.isEmpty())
+        return "the X server of " + named + " refused the connection: " + said.toStdString();
+    if (error && atFileLimit)
+        CannotStart(AtTheLimit);
+    if (error == XCB_CONN_ERROR)
+        return "no display reachable (" + named + ")";
+    return error ? "could not connect to " + named + " (libxcb error " + std::to_string(error) + ")"
+                 : std::string();
 }
 
 // Empty where a Wayland compositor listens where libwayland will look.
@@ -133,12 +121,6 @@ std::string WaylandProblem()
     return answered ? std::string() : "no Wayland compositor answers at " + path;
 }
 
-[[noreturn]] void CannotStart(const std::string& line)
-{
-    Say(line);
-    std::exit(EXIT_FAILURE);
-}
-
 } // namespace
 
 void CheckWindowSystem()
@@ -153,10 +135,10 @@ void CheckWindowSystem()
                         "): it needs a desktop session, X11 or Wayland. Unset "
                         "QT_QPA_PLATFORM.");
     if (AtTheFileLimit())
-        CannotStart("cannot open its window: the program may open no more files (ulimit -n), "
-                    "not even its connection to the display.");
-    // Qt's own choice is X11, or Wayland in a Wayland session: either will do,
-    // and where neither answers, the X11 cause is the one to name.
+        CannotStart(AtTheLimit);
+    // Qt's own choice is X11, or Wayland in a Wayland session: either will do
+    // (Wayland named to Qt where X11 does not answer); where neither answers,
+    // the X11 cause is the one to name.
     const bool qtChooses = entries.empty();
     if (qtChooses)
         entries = {"xcb", "wayland"};
