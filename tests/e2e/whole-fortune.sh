@@ -1,8 +1,12 @@
 #!/bin/sh
-# The whole fortune, read off the real window's pixels, at the desktop font
-# sizes people use: qt6ct at 8, 10, 12 and 16 pt and KDE's kdeglobals at 10 pt,
-# for verdicts 4, 7 and 1. Each label must show every character of its text
-# in lines apart from each other, ending with its "。", never a "…".
+# The whole fortune at the user's own text size, read off the real window's
+# pixels: qt6ct at 9, 11, 16 and 20 pt and KDE's kdeglobals at 10 pt, for
+# verdicts 4, 7 and 1. The window grows with the desktop's text (laid out at
+# max(96, 8 x em) DPI: twips x that / 1440 pixels), moved left only as far as
+# the screen needs; each label shows every character of its text in lines
+# whose ink is apart, ending with its "。", never a "…", at no less than 0.8
+# of the desktop's em. Then with Noto Sans CJK JP as the only Japanese font,
+# and a font change while the window is open.
 # Usage: whole-fortune.sh PROGRAM X11-HELPER OUTPUT-DIR
 set -eu
 program=$1 X11_HELPER=$2 out=$3
@@ -20,34 +24,126 @@ convert -size 361x25 xc:white -fill black -font "$(fc-match -f '%{file}' IPAexGo
 ! (expect_whole "$control" 0 0 361 25 10 68 control >/dev/null 2>&1) ||
     fail "the reader takes a \"…\" for the end of the text"
 
-# Verdict, its length, the attribute's length and the em that fits both, by moment.
-readings="2007-02-09 10:00:00|4|68|34|10
-2000-01-01 00:30:00|7|64|39|11
-2007-02-05 14:20:00|1|55|39|12"
+pixels() { echo $(( ($1 * $2 + 720) / 1440 )); } # TWIPS DPI
+
+# Starts the program (arguments: the command), waits for its window, and snaps it.
+shoot() {
+    "$@" >&2 &
+    PID=$!
+    WID=$(wait_for_window Orvenza) || fail "no window titled Orvenza from: $*"
+    snap
+}
+
+# Waits for Label2's white box to hold text and screenshots the screen. Sets
+# the window's client area X Y W H, and the labels' boxes L1 and L2 ("X Y W H").
+snap() {
+    _deadline=$(( $(date +%s) + 10 ))
+    while :; do
+        X=$(window_field "$WID" "Absolute upper-left X") Y=$(window_field "$WID" "Absolute upper-left Y")
+        W=$(window_field "$WID" Width) H=$(window_field "$WID" Height)
+        dpi=$(( (W * 1440 - 720 + 6284) / 6285 )) # the layout DPI, back from the width
+        L1="$(( X + $(pixels 480 "$dpi") )) $(( Y + $(pixels 480 "$dpi") )) $(pixels 5415 "$dpi") $(pixels 375 "$dpi")"
+        L2="$(( X + $(pixels 480 "$dpi") )) $(( Y + $(pixels 1080 "$dpi") )) $(pixels 5415 "$dpi") $(pixels 735 "$dpi")"
+        set -- $L2
+        # (The box's bottom-right corner: text may start at its top-left pixel.)
+        import -window root "$SHOT" && [ "$(pixel "$SHOT" $(( $1 + $3 - 2 )) $(( $2 + $4 - 2 )))" = "#FFFFFF" ] &&
+            [ "$(ink "$SHOT" "$1" "$2" "$3" "$4" '#FFFFFF')" -gt 100 ] && break
+        [ "$(date +%s)" -lt "$_deadline" ] || fail "no text in Label2's white box within 10 s"
+        sleep 0.1
+    done
+}
+
+# expect_size DESKTOP-EM: the window's client area at the layout DPI of that
+# em, at 145, 200, or moved left only as far as the 1024 px screen needs.
+expect_size() {
+    want_dpi=$(( $1 * 8 > 96 ? $1 * 8 : 96 ))
+    want_w=$(pixels 6285 "$want_dpi") want_h=$(pixels 2040 "$want_dpi")
+    want_x=$(( 1024 - want_w < 145 ? 1024 - want_w : 145 ))
+    [ "$W x $H at $X, $Y" = "$want_w x $want_h at $want_x, 200" ] ||
+        fail "desktop em $1: window $W x $H at $X, $Y; want $want_w x $want_h at $want_x, 200"
+}
+
+# read_whole BOX LENGTH NAME DESKTOP-EM: the label in that box shows its whole
+# text at some em, the largest the reader finds it whole at, and that em is
+# at least 0.8 of the desktop's. Sets EM.
+read_whole() {
+    set -- $1 "$2" "$3" "$4"
+    EM=$7
+    while [ "$EM" -ge 10 ]; do
+        [ "$(/usr/bin/python3 "$(dirname "$0")/../tools/read-label.py" "$SHOT" "$1" "$2" "$3" "$4" "$EM" |
+            cut -d' ' -f2-)" = "$5 stop" ] && break
+        EM=$(( EM - 1 ))
+    done
+    [ "$EM" -ge 10 ] || fail "$6: not read whole at any em from $7 px down to 10 ($SHOT)"
+    [ $(( EM * 10 )) -ge $(( $7 * 8 )) ] || fail "$6: $EM px, less than 0.8 of the desktop's $7 px"
+    echo "$6: whole at $EM px (desktop $7 px), $3 x $4 box"
+}
+
+# Verdict, its length, the attribute's length, by moment.
+readings="2007-02-09 10:00:00|4|68|34
+2000-01-01 00:30:00|7|64|39
+2007-02-05 14:20:00|1|55|39"
 
 check_desktop() { # NAME, ITS EM IN PIXELS, then the environment for the program
     name=$1 desktop=$2
     shift 2
-    echo "$readings" | while IFS='|' read -r moment verdict length1 length2 em; do
-        [ "$desktop" -lt "$em" ] && em=$desktop # a smaller desktop font stays
+    echo "$readings" | while IFS='|' read -r moment verdict length1 length2; do
         SHOT="$out/whole-$name-verdict$verdict.png"
-        start_and_shoot env "$@" sh "$AT_MOMENT" "$moment" "$program"
-        expect_whole "$SHOT" 177 232 361 25 "$em" "$length1" "$name, verdict $verdict"
-        expect_whole "$SHOT" 177 272 361 49 "$em" "$length2" "$name, its attributes"
+        shoot env "$@" sh "$AT_MOMENT" "$moment" "$program"
+        expect_size "$desktop"
+        read_whole "$L1" "$length1" "$name, verdict $verdict" "$desktop"
+        read_whole "$L2" "$length2" "$name, its attributes" "$desktop"
         close_and_check
     done
 }
 
-# At 96 DPI: 8 pt is 11 px (smaller than verdict 1 needs: it stays), 10 pt
-# 13 px, 12 pt 16 px, 16 pt 21 px.
-for size in 8:11 10:13 12:16 16:21; do
-    points=${size%:*}
-    cat >"$work/qt6ct/qt6ct.conf" <<CONF
+# At 96 DPI: 9 pt is 12 px (Qt's own size: the window as it always was),
+# 11 pt 15 px, 16 pt 21 px, 20 pt 27 px (the window reaches the screen's edge).
+qt6ct_font() { # POINTS (replaced whole, as qt6ct itself saves it, so a running one rereads it)
+    cat >"$work/qt6ct/qt6ct.conf.new" <<CONF
 [Fonts]
-general="DejaVu Sans,$points,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+fixed="DejaVu Sans Mono,$1,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+general="DejaVu Sans,$1,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
 CONF
-    check_desktop "qt6ct-${points}pt" "${size#*:}" QT_QPA_PLATFORMTHEME=qt6ct
+    mv "$work/qt6ct/qt6ct.conf.new" "$work/qt6ct/qt6ct.conf"
+}
+for size in 9:12 11:15 16:21 20:27; do
+    qt6ct_font "${size%:*}"
+    check_desktop "qt6ct-${size%:*}pt" "${size#*:}" QT_QPA_PLATFORMTHEME=qt6ct
 done
+
+# Noto Sans CJK JP as the only Japanese font: its ink fills its em, so at
+# 12 px two lines 12 px apart would touch; they are set further apart, at a
+# smaller size where the box needs it. (Its own font cache, in $work.)
+cat >"$work/noto.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><dir>/usr/share/fonts/opentype/noto</dir>
+<cachedir>$work/fc-cache</cachedir></fontconfig>
+CONF
+FONTCONFIG_FILE="$work/noto.conf" fc-cache # made once, before any window waits on it
+for size in 9:12 16:21; do
+    qt6ct_font "${size%:*}"
+    check_desktop "noto-only-${size%:*}pt" "${size#*:}" QT_QPA_PLATFORMTHEME=qt6ct FONTCONFIG_FILE="$work/noto.conf"
+done
+
+# The desktop's font changed while the window is open: it grows to the new
+# size, its top-left kept, and the fortune is whole in it.
+qt6ct_font 9
+SHOT="$out/whole-font-change.png"
+shoot env QT_QPA_PLATFORMTHEME=qt6ct sh "$AT_MOMENT" "2007-02-09 10:00:00" "$program"
+expect_size 12
+qt6ct_font 16
+deadline=$(( $(date +%s) + 10 ))
+until [ "$(window_field "$WID" Width)" = 733 ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "font changed while open: still $(window_field "$WID" Width) px wide"
+    sleep 0.1
+done
+snap
+expect_size 21
+read_whole "$L1" 68 "16 pt while open, verdict 4" 21
+read_whole "$L2" 34 "16 pt while open, its attributes" 21
+close_and_check
 
 rm -rf "$work/qt6ct"
 cat >"$work/kdeglobals" <<CONF
