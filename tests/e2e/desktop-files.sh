@@ -1,9 +1,9 @@
 #!/bin/sh
 # The desktop entry, the AppStream metainfo and the icons, as the source tree
 # holds them and as `cmake --install` stages them.
-# Usage: desktop-files.sh SOURCE-DIR BUILD-DIR
+# Usage: desktop-files.sh BUILD-DIR VERSION
 set -eu
-src=$1 build=$2 version=$3
+build=$1 version=$2
 . "$(dirname "$0")/lib.sh"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

@@ -48,7 +48,7 @@ check_scheme() {
     wait_for_colour "$base" "$1"
     [ "$(pixel "$SHOT" 177 256)" = "$base" ] || fail "$1: Label1 is $(pixel "$SHOT" 177 256), want $base"
     [ "$(ink "$SHOT" 177 232 361 25 "$base")" -gt 100 ] || fail "$1: no text in Label1"
-    [ "$(pixel "$SHOT" 177 272)" = "#FFFFFF" ] && [ "$(pixel "$SHOT" 537 320)" = "#FFFFFF" ] ||
+    { [ "$(pixel "$SHOT" 177 272)" = "#FFFFFF" ] && [ "$(pixel "$SHOT" 537 320)" = "#FFFFFF" ]; } ||
         fail "$1: Label2 is not white"
     dark=$(convert "$SHOT" -crop 361x49+177+272 +repage -colorspace gray -threshold 40% -negate \
         -format '%[fx:int(mean*w*h+0.5)]' info:)

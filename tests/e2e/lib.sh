@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Shared by the end-to-end scripts: a private X server, and pixels read back
 # from screenshots with ImageMagick.
 
@@ -77,11 +78,12 @@ wait_for_exit() {
         if ! ps -o stat= -p "$1" | grep -qv Z; then
             STATUS=0
             wait "$1" || STATUS=$?
-            return
+            return 0
         fi
         sleep 0.05
     done
-    kill -9 "$1"
+    kill -9 "$1" 2>/dev/null || true # (it may have ended since)
+    wait "$1" 2>/dev/null || true
 }
 
 # Qt's menus take the keyboard; Wine's read the focused window's keys (the
@@ -162,8 +164,9 @@ rerun_on_private_bus() {
 }
 
 # Starts a program (all arguments: the command) in the background, waits for
-# its window and for Label2's white box to hold text, and screenshots the
-# screen. Sets PID, WID and leaves the picture in $SHOT (set by the caller).
+# its window and, up to 10 s more, for Label2's white box to hold text, and
+# screenshots the screen. Sets PID, WID and leaves the picture in $SHOT (set
+# by the caller); fails at the deadline, never going on with an old picture.
 start_and_shoot() {
     # Its standard output goes to the test's standard error: where the caller
     # reads ours through a command substitution, a program left running must
@@ -171,10 +174,13 @@ start_and_shoot() {
     "$@" >&2 &
     PID=$!
     WID=$(wait_for_window Orvenza) || fail "no window titled Orvenza from: $*"
-    for _ in $(seq 50); do
-        import -window root "$SHOT"
+    rm -f "$SHOT"
+    _deadline=$(( $(date +%s) + 10 ))
+    while :; do
+        import -window root "$SHOT" || fail "no screenshot of $DISPLAY"
         [ "$(pixel "$SHOT" 177 272)" = "#FFFFFF" ] &&
             [ "$(ink "$SHOT" 177 272 361 49 '#FFFFFF')" -gt 100 ] && break
+        [ "$(date +%s)" -lt "$_deadline" ] || fail "no text in Label2 within 10 s of the window: $*"
         sleep 0.1
     done
 }
@@ -218,14 +224,16 @@ expect_whole() {
     read -r _lines _characters _last <<READ
 $(/usr/bin/python3 "$(dirname "$0")/../tools/read-label.py" "$1" "$2" "$3" "$4" "$5" "$6")
 READ
-    [ "$_characters" = "$7" ] && [ "$_last" = stop ] ||
+    { [ "$_characters" = "$7" ] && [ "$_last" = stop ]; } ||
         fail "$8: read $_lines lines, $_characters characters, the last one $_last; want $7 ending in 。"
     echo "$8: $_lines lines, $_characters characters, whole"
 }
 
 # Runs a command at a moment of the test's choosing (see the script).
+# shellcheck disable=SC2034 # for the scripts that source this file
 AT_MOMENT="$(dirname "$0")/../tools/at-moment"
 
 # For `env` before strace: LeakSanitizer cannot run under ptrace, so in a
 # sanitizer build the traced runs leave leak checking to the other tests.
+# shellcheck disable=SC2034 # for the scripts that source this file
 UNDER_STRACE="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -28,10 +28,10 @@ show_at() {
     # 0x40), a fixed size, and a window manager that allows none.
     motif=$(xprop -id "$wid" _MOTIF_WM_HINTS | sed 's/.*= //')
     functions=$(echo "$motif" | cut -d, -f2) decorations=$(echo "$motif" | cut -d, -f3)
-    [ $(( functions & 0x10 )) = 0 ] && [ $(( decorations & 0x40 )) = 0 ] ||
+    { [ $(( functions & 0x10 )) = 0 ] && [ $(( decorations & 0x40 )) = 0 ]; } ||
         fail "Motif hints offer maximise: $motif"
     hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
-    echo "$hints" | grep -q 'minimum size: 419 by 136' && echo "$hints" | grep -q 'maximum size: 419 by 136' ||
+    { echo "$hints" | grep -q 'minimum size: 419 by 136' && echo "$hints" | grep -q 'maximum size: 419 by 136'; } ||
         fail "not a fixed size: $hints"
     if [ "$wm" = openbox ]; then
         actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)

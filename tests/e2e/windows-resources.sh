@@ -48,7 +48,7 @@ want="VS_VERSION_INFO|StringFileInfo|041104B0|ProductName|Tamrivex|InternalName|
 
 # Only system DLLs are imported: ADVAPI32 for the stack protector's canary,
 # OLEACC and OLEAUT32 for what screen readers get; no threads' functions.
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort | tr '\n' ' ')
 [ "$imports" = "ADVAPI32.DLL COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLEACC.DLL OLEAUT32.DLL USER32.DLL " ] ||
     fail "imports: $imports"
 functions=$(x86_64-w64-mingw32-objdump -p "$exe" | grep -o 'SuspendThread\|GetThreadContext\|OpenProcess' || true)

@@ -13,6 +13,6 @@ zip="$work/Tamrivex-$version-win64.zip"
 contents=$(cd "$work" && cmake -E tar tf "$zip")
 [ "$(echo "$contents" | sort | tr '\n' ' ')" = "README.txt Tamrivex.exe " ] || fail "the ZIP holds: $contents"
 (cd "$work" && cmake -E tar xf "$zip" README.txt)
-grep -q '起動: Tamrivex.exe をダブルクリック' "$work/README.txt" && grep -q 'To start it: double-click' "$work/README.txt" &&
-    grep -q '^Copyright 2026 The Tamrivex developers' "$work/README.txt" || fail "README.txt: $(cat "$work/README.txt")"
+{ grep -q '起動: Tamrivex.exe をダブルクリック' "$work/README.txt" && grep -q 'To start it: double-click' "$work/README.txt" &&
+    grep -q '^Copyright 2026 The Tamrivex developers' "$work/README.txt"; } || fail "README.txt: $(cat "$work/README.txt")"
 echo "$(basename "$zip"): $(echo "$contents" | tr '\n' ' ')$(stat -c %s "$zip") bytes"
