@@ -114,8 +114,10 @@ wait_for_exit "$PID"
 echo "window destroyed: program ended with status 0"
 
 # Its X client killed (xdotool windowkill): it ends with status 1, and Qt's
-# word on the broken connection comes under the program's name.
-SHOT="$out/promise.png" start_and_shoot "$program" 2>"$work/stderr"
+# word on the broken connection comes under the program's name. (In a
+# sanitizer build, LeakSanitizer would add its list of suppressions.)
+SHOT="$out/promise.png" start_and_shoot env LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
+    "$program" 2>"$work/stderr"
 xdotool windowkill "$WID"
 wait_for_exit "$PID"
 [ "$STATUS" = 1 ] || fail "after its client was killed: $STATUS"
