@@ -17,6 +17,7 @@ test="
     dbus at-spi2-core python3-pyatspi orca
     g++-mingw-w64-x86-64 wine wine64 icoutils
     desktop-file-utils appstream dpkg-dev file lintian devscripts man-db groff-base
+    shellcheck zip unzip
 "
 case ${1:-test} in
 run) packages=$run ;;
