@@ -1,8 +1,10 @@
 #!/bin/sh
 # Tamrivex.exe under Wine in a private X server: where the window sits, what
 # it draws under the default scheme, a dark scheme and at 120 and 144 DPI,
-# the whole fortune at message fonts of 12, 14 and 16 px (one changed while
-# open), what a screen reader gets over MSAA, the keyboard, and how it ends.
+# the form and the whole fortune at message fonts of 12, 18 and 24 px (one
+# changed while open, one too large for the screen), lines' ink apart, the
+# menus of the labels and of the title bar, what a screen reader gets over
+# MSAA, the keyboard, and how it ends.
 # Uses the Wine prefix in WINEPREFIX (made once per run by the test command)
 # and changes its settings only for the length of a case.
 # Usage: wine-window.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE
@@ -18,9 +20,15 @@ mkdir -p "$out"
 # wineserver for this X server, and end it with the X server.
 wineserver -k 2>/dev/null || true
 wineserver -w
-trap 'reset_registry; wineserver -k; stop_x' EXIT
+# As Windows links its UI fonts to a Japanese face for the glyphs they lack,
+# so that a menu in the system's menu font shows Japanese.
+fontlink='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+decorated='HKCU\Software\Wine\X11 Driver'
+trap 'reset_registry; wine reg delete "$fontlink" /v Tahoma /f >/dev/null 2>&1; wineserver -k; stop_x' EXIT
 start_xvfb
 message_font=$(wine "$helper" message-font | tr -d '\r')
+menu_font=$(wine "$helper" menu-font | tr -d '\r')
+wine reg add "$fontlink" /v Tahoma /t REG_MULTI_SZ /d 'ipaexg.ttf,IPAexGothic' /f >/dev/null
 
 colours='HKCU\Control Panel\Colors'
 desktop='HKCU\Control Panel\Desktop'
@@ -28,17 +36,83 @@ reset_registry() {
     wine reg delete "$colours" /v Window /f >/dev/null 2>&1 || true
     wine reg delete "$colours" /v WindowText /f >/dev/null 2>&1 || true
     wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
+    wine reg delete "$decorated" /v Decorated /f >/dev/null 2>&1 || true
     [ -z "${message_font:-}" ] || wine "$helper" message-font "$message_font" >/dev/null
+    [ -z "${menu_font:-}" ] || wine "$helper" menu-font "$menu_font" >/dev/null
 }
 
-# run_case NAME WINDOW-COLOUR X Y WIDTH HEIGHT SCALE(percent) [MOMENT]
+# The form's twips at the DPI it is laid out at, as pixels (96 DPI pixels
+# are 15 twips).
+at_dpi() { echo $(( ($1 * 15 * layout + 720) / 1440 )); }
+
+# expect_apart X Y WIDTH HEIGHT NAME: the label in that box of $shot shows
+# as many bands of ink as expect_whole last read lines, with at least one
+# row between them where no pixel is half covered (grey halfway to black).
+expect_apart() {
+    _rows=$(ink_rows "$shot" "$1" "$2" "$3" "$4")
+    [ "$(bands_in "$_rows")" = "$_lines" ] ||
+        fail "$5: $_lines lines whose ink touches (rows with ink: $_rows)"
+    _gaps=$(echo "$_rows" | sed 's/^0*//; s/0*$//' | grep -o '0*' | awk '{ print length }' |
+        paste -sd, -)
+    echo "$5: $_lines lines, rows clear between them: ${_gaps:-none, one line}"
+}
+
+# The program's top-level X windows (its window, menus, tooltips), as xwininfo
+# lists them: "WIDTHxHEIGHT+X+Y" each; not Wine's 1 x 1 helper windows.
+popups_now() {
+    xwininfo -root -children | grep -F '("tamrivex.exe"' |
+        sed -n 's/.*  \([0-9]*x[0-9]*+-\{0,1\}[0-9]*+-\{0,1\}[0-9]*\)  .*/\1/p' |
+        grep -v '^1x1+' | sort
+}
+# opened_menu BEFORE: the geometry of the popup that was not in BEFORE.
+opened_menu() { popups_now | grep -vxF "$1" | head -n 1; }
+
+# menu_whole X Y EM: a right click there opens the copy menu, its item whole
+# in a menu font of EM px: "コピー(C)" and "Ctrl+C" as two runs of ink (a gap
+# of half an em or more between them, none inside), inside the menu's border,
+# the first at least three ems and a half wide (three kana and "(C)").
+menu_whole() {
+    _shown_before=$(popups_now)
+    opening_menu xdotool mousemove "$1" "$2" click 3
+    _menu=$(opened_menu "$_shown_before")
+    case $_menu in
+    *x*+*+*) ;;
+    *) fail "$3 px: no menu to be seen (new windows: $_menu)" ;;
+    esac
+    _shot="$out/wine-menu-$3px.png"
+    import -window root "$_shot"
+    xdotool key Escape
+    # Inside the menu's border: the columns that hold a half-covered pixel.
+    _w=${_menu%%x*} _rest=${_menu#*x}
+    _h=${_rest%%+*} _at=${_rest#*+}
+    _columns=$(convert "$_shot" -crop "$(( _w - 6 ))x$(( _h - 6 ))+$(( ${_at%+*} + 3 ))+$(( ${_at#*+} + 3 ))" \
+        +repage -colorspace gray -threshold 50% -negate -scale "$(( _w - 6 ))x1!" -depth 8 txt:- |
+        tail -n +2 | grep -o '#[0-9A-F]*' | sed 's/^#0*$/0/; s/^#.*/1/' | tr -d '\n')
+    read -r _runs _first _gap _lead _trail <<RUNS
+$(echo "$_columns" | awk -v em="$3" '{
+        lead = match($0, /1/) - 1; s = substr($0, lead + 1); sub(/0*$/, "", s)
+        trail = length($0) - lead - length(s); runs = 1; first = 0; gap = 0; n = 0
+        for (i = 1; i <= length(s); i++) {
+            if (substr(s, i, 1) == "0") { n++; continue }
+            if (n * 2 >= em) { if (runs == 1) { first = i - n - 1; gap = n } runs++ }
+            n = 0
+        }
+        print runs, first, gap, lead, trail }')
+RUNS
+    [ "$_runs" = 2 ] && [ "$_first" -ge $(( $3 * 7 / 2 )) ] && [ "$_lead" -ge 2 ] &&
+        [ "$_trail" -ge 2 ] || fail "$3 px: the menu's item is not whole ($_runs runs of ink, \
+the first $_first px wide, $_lead and $_trail px from the menu $_menu's sides; see $_shot)"
+    echo "$3 px: the menu's item whole, $_first px then $_gap px to its shortcut, in a menu $_menu"
+}
+
+# run_case NAME WINDOW-COLOUR X Y WIDTH HEIGHT LAYOUT-DPI [MOMENT]
 run_case() {
-    name=$1 window=$2 want="$3,$4 ${5}x$6" scale=$7 moment=${8:-}
+    name=$1 window=$2 want="$3,$4 ${5}x$6" layout=$7 moment=${8:-}
     shot="$out/wine-$name.png"
-    # Boxes on the screen, scaled: Label1 (32,32 361x25) and Label2 (32,72 361x49).
-    s() { echo $(( $1 * scale / 100 )); }
-    l1x=$(( $3 + $(s 32) )) l1y=$(( $4 + $(s 32) )) l1w=$(s 361) l1h=$(s 25)
-    l2x=$l1x l2y=$(( $4 + $(s 72) )) l2w=$(s 361) l2h=$(s 49)
+    # Boxes on the screen at the layout DPI: Label1 (480,480 5415x375 twips)
+    # and Label2 (480,1080 5415x735).
+    l1x=$(( $3 + $(at_dpi 32) )) l1y=$(( $4 + $(at_dpi 32) )) l1w=$(at_dpi 361) l1h=$(at_dpi 25)
+    l2x=$l1x l2y=$(( $4 + $(at_dpi 72) )) l2w=$l1w l2h=$(at_dpi 49)
 
     if [ -n "$moment" ]; then
         sh "$AT_MOMENT" "$moment" wine "$exe" &
@@ -82,16 +156,16 @@ run_case() {
 }
 
 reset_registry
-run_case default "#FFFFFF" 145 200 419 136 100
+run_case default "#FFFFFF" 145 200 419 136 96
 
 wine reg add "$colours" /v Window /t REG_SZ /d "0 0 128" /f >/dev/null
 wine reg add "$colours" /v WindowText /t REG_SZ /d "255 255 0" /f >/dev/null
-run_case navy "#000080" 145 200 419 136 100
+run_case navy "#000080" 145 200 419 136 96
 reset_registry
 
 wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
 # Twips scale exactly: 145.5 × 1.5 and 419 × 1.5 round up.
-run_case 144dpi "#FFFFFF" 218 300 629 204 150
+run_case 144dpi "#FFFFFF" 218 300 629 204 144
 
 # Verdict 4 and attribute 1 at 96 DPI: the whole verdict in two lines; no
 # tooltip over a text shown whole; the fortune copied by Ctrl+C, Ctrl+Insert,
@@ -143,7 +217,7 @@ expect_icons() {
 
 reset_registry
 wine "$helper" message-font 12 >/dev/null
-AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 100 "2007-02-09 10:00:00"
+AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 96 "2007-02-09 10:00:00"
 
 # Escape closes the window and ends the program with status 0.
 sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
@@ -155,46 +229,128 @@ status=$STATUS
 [ "$status" = 0 ] || fail "after Escape: exit status $status"
 echo "Escape: closed, exit status 0"
 
-# The whole fortune at the message fonts of Windows' text sizes, read off the
-# pixels: verdicts 4, 7 and 1 take 10, 11 and 12 px.
-for font in 12 14 16; do
+# The form at the message fonts of Windows' 100, 150 and 200 % text, laid out
+# at 96, 144 and 192 DPI; the whole fortune read off the pixels, verdicts 4,
+# 7 and 1 in the ems given, every line's ink a row or more from the next; the
+# menu's item whole in a menu font of that size too.
+# font|layout DPI|client width|height|verdict 4's em|verdict 7's|verdict 1's
+# clang-format off
+for sizes in "12|96|419|136|10|11|12" \
+             "18|144|629|204|15|16|18" \
+             "24|192|838|272|21|22|24"; do
+    # clang-format on
+    IFS='|' read -r font dpi width height em4 em7 em1 <<SIZES
+$sizes
+SIZES
     wine "$helper" message-font "$font" >/dev/null
-    for reading in "2007-02-09 10:00:00|4|68|34|10" "2000-01-01 00:30:00|7|64|39|11" \
-        "2007-02-05 14:20:00|1|55|39|12"; do
+    wine "$helper" menu-font "$font" >/dev/null
+    for reading in "2007-02-09 10:00:00|4|68|34|$em4" "2000-01-01 00:30:00|7|64|39|$em7" \
+        "2007-02-05 14:20:00|1|55|39|$em1"; do
         IFS='|' read -r moment verdict length1 length2 em <<READING
 $reading
 READING
         check_whole() {
             expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" "$em" "$length1" "$font px, verdict $verdict"
+            expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "$font px, verdict $verdict"
             expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$em" "$length2" "$font px, its attributes"
+            expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "$font px, its attributes"
+            [ "$verdict" != 1 ] || menu_whole "$l2x" "$(( l2y + l2h / 2 ))" "$font"
         }
-        AFTER_SHOT=check_whole run_case "font$font-verdict$verdict" "#FFFFFF" 145 200 419 136 100 "$moment"
+        AFTER_SHOT=check_whole run_case "font$font-verdict$verdict" "#FFFFFF" 145 200 "$width" \
+            "$height" "$dpi" "$moment"
     done
 done
 
-# Changed while open from 12 to 16 px (the window gets WM_SETTINGCHANGE and
-# fits its font again): verdict 1 stays whole at 12 px. (Wine keeps system
-# parameters per process once read, so a change that would alter the size,
-# to 9 px say, does not reach a running program here.)
+# Changed while open from 12 to 18 px: the window gets WM_SETTINGCHANGE and
+# lays the form out again from its corner, kept on the screen. Wine 8 keeps
+# system parameters per process once read, so the running program still
+# reads 12 px and keeps its size; what shows the layout ran is the window,
+# first dragged half off the screen's right edge, coming back inside it.
+# Verdict 1 stays whole at 12 px there.
 changed_while_open() {
-    wine "$helper" message-font 16 >/dev/null
-    sleep 1 # the change is sent before the helper ends; the picture must stay as it was
+    wine "$helper" move-window 800 150 >/dev/null || fail "the window could not be moved"
+    moved=
+    for _ in $(seq 100); do
+        [ "$(window_field "$wid" "Absolute upper-left X")" -gt 750 ] && moved=yes && break
+        sleep 0.05
+    done
+    [ -n "$moved" ] || fail "the window was not moved to 800, 150"
+    y0=$(window_field "$wid" "Absolute upper-left Y")
+    wine "$helper" message-font 18 >/dev/null
+    for _ in $(seq 100); do
+        x=$(window_field "$wid" "Absolute upper-left X") w=$(window_field "$wid" "Width")
+        [ $(( x + w )) -le 1024 ] && break
+        sleep 0.05
+    done
+    y=$(window_field "$wid" "Absolute upper-left Y") h=$(window_field "$wid" "Height")
+    [ $(( x + w )) -le 1024 ] && [ $(( x + w )) -ge 1014 ] && [ "$y" = "$y0" ] ||
+        fail "after the font changed, the client area is at $x,$y ${w}x$h: not back inside the screen"
+    echo "changed to 18 px: the client area back at $x,$y ${w}x$h, inside the screen"
+    shot="$out/wine-font-changed-after.png"
     import -window root "$shot"
-    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 12 55 "changed to 16 px, verdict 1"
-    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 12 39 "changed to 16 px, its attributes"
+    expect_whole "$shot" $(( x + 32 )) $(( y + 32 )) 361 25 12 55 "changed to 18 px, verdict 1"
+    expect_whole "$shot" $(( x + 32 )) $(( y + 72 )) 361 49 12 39 "changed to 18 px, its attributes"
 }
 wine "$helper" message-font 12 >/dev/null
-AFTER_SHOT=changed_while_open run_case "font-changed" "#FFFFFF" 145 200 419 136 100 "2007-02-05 14:20:00"
+AFTER_SHOT=changed_while_open run_case "font-changed" "#FFFFFF" 145 200 419 136 96 "2007-02-05 14:20:00"
 reset_registry
 
 # At 120 DPI (boxes 451 x 31 and 451 x 61, a floor of 13 px) verdict 4 takes
-# 13 px: two lines, one em apart, whole.
+# 13 px: two lines, their ink apart, whole.
 wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f >/dev/null
 at_120dpi() {
     expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 13 68 "120 DPI, verdict 4"
+    expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "120 DPI, verdict 4"
+    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 13 34 "120 DPI, its attributes"
+    expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "120 DPI, its attributes"
     expect_icons "$wid" "40 x 40, 20 x 20" "120 DPI"
 }
-AFTER_SHOT=at_120dpi run_case 120dpi "#FFFFFF" 181 250 524 170 125 "2007-02-09 10:00:00"
+AFTER_SHOT=at_120dpi run_case 120dpi "#FFFFFF" 181 250 524 170 120 "2007-02-09 10:00:00"
+
+# 250 % text at 120 DPI (a 30 px message font): a form laid out at 240 DPI
+# would be 1048 px wide, more than the screen's 1024. It grows only as far as
+# the window, frame included, fits (233 DPI: 1017 x 330 and a 3 px border
+# each side), moved left from 181 to stay whole on the screen; verdict 1 and
+# its attributes show whole at the desktop's 30 px.
+wine "$helper" message-font 30 >/dev/null
+too_large() {
+    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 30 55 "too large, verdict 1"
+    expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "too large, verdict 1"
+    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 30 39 "too large, its attributes"
+    expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "too large, its attributes"
+}
+AFTER_SHOT=too_large run_case 120dpi-text250 "#FFFFFF" 4 250 1017 330 233 "2007-02-05 14:20:00"
+reset_registry
+
+# A right click on the title bar opens the window's system menu, not the
+# copy menu, which a right click in the client area still opens. (Here Wine
+# draws the frame itself: a window manager's title bar would take the click.)
+wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
+sh "$AT_MOMENT" "2007-02-05 14:20:00" wine "$exe" &
+pid=$!
+wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
+# A menu of this click, closed again: its geometry.
+menu_of_click() {
+    _shown_before=$(popups_now)
+    opening_menu xdotool mousemove "$1" "$2" click 3
+    opened_menu "$_shown_before"
+    xdotool mousemove 1000 740 click 1 # away from every window: the menu closes
+    for _ in $(seq 100); do
+        [ "$(popups_now)" = "$_shown_before" ] && return
+        sleep 0.05
+    done
+    fail "the menu opened at $1, $2 did not close"
+}
+title_menu=$(menu_of_click 250 190) # the client area starts at 145, 200
+copy_menu=$(menu_of_click 300 260)
+title_height=${title_menu#*x} copy_height=${copy_menu#*x}
+title_height=${title_height%%+*} copy_height=${copy_height%%+*}
+[ "$title_height" -gt $(( 3 * copy_height )) ] ||
+    fail "the title bar's menu ($title_menu) is not the system menu; the copy menu is $copy_menu"
+echo "right click on the title bar: a menu of ${title_height} px (the system menu); in the client area: ${copy_height} px (the copy menu)"
+"$X11_HELPER" close "$wid"
+wait_for_exit "$pid"
+[ "$STATUS" = 0 ] || fail "title bar: exit status $STATUS"
 reset_registry
 
 # Moments the C library's breakdown cannot give: the reading is that of a

@@ -1,6 +1,9 @@
 // Windows chores for the tests under Wine.
 //   win32-helper message-font [EM]  print the message font's em in pixels;
 //                                   with EM, set it (and tell every window)
+//   win32-helper menu-font [EM]     the same for the menus' font
+//   win32-helper move-window X Y    move the program's window's top-left
+//                                   corner there, as a user dragging it does
 //   win32-helper msaa               what an MSAA client (a screen reader) gets
 //                                   for the client area of the program's
 //                                   window: role|name|description, then
@@ -24,19 +27,19 @@ void PrintUtf8(const wchar_t* text)
     std::fwrite(out, 1, length > 0 ? size_t(length - 1) : 0, stdout);
 }
 
-int MessageFont(const wchar_t* em)
+int SystemFont(LOGFONTW NONCLIENTMETRICSW::*font, const wchar_t* em)
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         return 1;
     if (em) {
-        metrics.lfMessageFont.lfHeight = -std::wcstol(em, nullptr, 10);
+        (metrics.*font).lfHeight = -std::wcstol(em, nullptr, 10);
         if (!SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics,
                                    SPIF_UPDATEINIFILE | SPIF_SENDCHANGE))
             return 1;
     }
-    std::printf("%ld\n", -metrics.lfMessageFont.lfHeight);
+    std::printf("%ld\n", -(metrics.*font).lfHeight);
     return 0;
 }
 
@@ -55,6 +58,20 @@ void PrintObject(IAccessible* object, VARIANT child)
     PrintUtf8(description ? description : L"");
     SysFreeString(description);
     std::fputs("\n", stdout);
+}
+
+int MoveWindow(const wchar_t* x, const wchar_t* y)
+{
+    HWND form = FindWindowW(L"Tamrivex.Form1", nullptr);
+    if (!form) {
+        std::fputs("no window of class Tamrivex.Form1\n", stderr);
+        return 1;
+    }
+    return SetWindowPos(form, nullptr, int(std::wcstol(x, nullptr, 10)),
+                        int(std::wcstol(y, nullptr, 10)), 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
 }
 
 int Msaa()
@@ -89,9 +106,14 @@ int wmain(int argc, wchar_t* argv[])
 {
     _setmode(_fileno(stdout), _O_BINARY); // UTF-8 and \n as they are
     if (argc >= 2 && std::wcscmp(argv[1], L"message-font") == 0)
-        return MessageFont(argc >= 3 ? argv[2] : nullptr);
+        return SystemFont(&NONCLIENTMETRICSW::lfMessageFont, argc >= 3 ? argv[2] : nullptr);
+    if (argc >= 2 && std::wcscmp(argv[1], L"menu-font") == 0)
+        return SystemFont(&NONCLIENTMETRICSW::lfMenuFont, argc >= 3 ? argv[2] : nullptr);
+    if (argc == 4 && std::wcscmp(argv[1], L"move-window") == 0)
+        return MoveWindow(argv[2], argv[3]);
     if (argc == 2 && std::wcscmp(argv[1], L"msaa") == 0)
         return Msaa();
-    std::fputs("usage: win32-helper message-font [EM] | msaa\n", stderr);
+    std::fputs("usage: win32-helper message-font [EM] | menu-font [EM] | move-window X Y | msaa\n",
+               stderr);
     return 2;
 }

@@ -63,8 +63,7 @@ void CopyFortune(HWND form, const FormState& state)
 void ShowContextMenu(HWND form, const FormState& state, LPARAM at)
 {
     POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    const bool fromKeyboard = at == -1;
-    if (fromKeyboard) {
+    if (FromKeyboard(at)) {
         RECT label1;
         GetWindowRect(state.Label1, &label1);
         point = {label1.left, (label1.top + label1.bottom) / 2};

@@ -12,7 +12,10 @@ const wchar_t* DescribeForm(HWND form);
 
 void CopyFortune(HWND form, const FormState& state);
 
-// at: the WM_CONTEXTMENU point, or -1 from the keyboard.
+// WM_CONTEXTMENU's point is -1, -1 where the keyboard asked for the menu.
+inline bool FromKeyboard(LPARAM at) { return LOWORD(at) == 0xFFFF && HIWORD(at) == 0xFFFF; }
+
+// at: the WM_CONTEXTMENU point, or -1, -1 from the keyboard.
 void ShowContextMenu(HWND form, const FormState& state, LPARAM at);
 
 } // namespace tamrivex::win32

@@ -4,6 +4,7 @@
 #include "window/win32/Commands.h"
 #include "window/win32/FormState.h"
 #include "window/win32/Metrics.h"
+#include "window/win32/Placement.h"
 #include "window/win32/Tooltip.h"
 
 #include "engine/Clock.h"
@@ -23,8 +24,6 @@ namespace tamrivex::win32 {
 namespace {
 
 constexpr wchar_t ClassName[] = L"Tamrivex.Form1";
-constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr DWORD FormExStyle = 0;
 
 struct WideText {
     wchar_t Text[MaxTextLength + 1] = {};
@@ -82,7 +81,7 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     SetBkMode(dc, TRANSPARENT);
     const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
     const bool whole = form::LayOutText(
-        content, width, height, EmOf(dc, state.Em), MeasureIn(dc),
+        content, width, height, state.FontEmOf(item.hwndItem), MeasureIn(dc),
         [&](std::u16string_view line, bool ellipsis, int baseline) {
             wchar_t drawn[MaxTextLength + 2];
             const size_t count = line.size();
@@ -150,6 +149,16 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
             return answer;
         break;
     case WM_CONTEXTMENU:
+        // A right click on the title bar or the frame asks for the system
+        // menu, which DefWindowProc opens.
+        if (!FromKeyboard(lParam)) {
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            RECT client;
+            ScreenToClient(form, &at);
+            GetClientRect(form, &client);
+            if (!PtInRect(&client, at))
+                break;
+        }
         ShowContextMenu(form, *state, lParam);
         return 0;
     case WM_CTLCOLORSTATIC:
@@ -162,26 +171,22 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return 0;
     case WM_SETTINGCHANGE:
-        // The message font changed: the labels' size is worked out again.
+        // The message font changed: the form grows or shrinks with it, from
+        // where its corner is.
         if (wParam == SPI_SETNONCLIENTMETRICS) {
-            FitFont(*state);
+            RECT window;
+            GetWindowRect(form, &window);
+            LayOutForm(form, *state, {window.left, window.top}, window);
             RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
         break;
     case WM_DPICHANGED: {
+        // The suggested rectangle's corner; the size is the form's own, since
+        // the text scale may differ at the new DPI.
         state->Dpi = HIWORD(wParam);
-        PlaceLabels(*state);
-        FitFont(*state);
+        const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+        LayOutForm(form, *state, {suggested.left, suggested.top}, suggested);
         SetIcons(form, *state);
-        if (state->Tooltip) { // its tools' areas are those of the old DPI: made anew when next
-                              // needed
-            DestroyWindow(state->Tooltip);
-            state->Tooltip = nullptr;
-        }
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(form, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
         RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return 0;
     }
@@ -235,15 +240,12 @@ HWND CreateForm1(HINSTANCE instance)
     static_assert(form::ChildOrder[0] == &form::Label2 && form::ChildOrder[1] == &form::Label1);
     state->Label2 = CreateLabel(form, form::Label2, Label2Id, instance);
     state->Label1 = CreateLabel(form, form::Label1, Label1Id, instance);
-    PlaceLabels(*state);
-    FitFont(*state);
     SetIcons(form, *state);
 
-    // The client area goes at its place; the frame is added around it.
-    RECT frame = ScaledRect(form::Form1.ClientArea, state->Dpi);
-    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, state->Dpi);
-    SetWindowPos(form, nullptr, frame.left, frame.top, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The client area's place scales with the DPI only; the frame is added
+    // around it.
+    const RECT client = ScaledRect(form::Form1.ClientArea, state->Dpi);
+    LayOutForm(form, *state, CornerOfClientAt({client.left, client.top}, state->Dpi), client);
     return form;
 }
 

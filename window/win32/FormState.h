@@ -5,6 +5,7 @@
 
 #include "engine/ReadingTexts.h"
 #include "window/FormDescription.h"
+#include "window/TextLayout.h"
 
 #include <windows.h>
 
@@ -20,12 +21,22 @@ struct FormState {
     HWND Label2 = nullptr;
     HWND Verdict() const { return Label1; }
     HWND Attributes() const { return Label2; }
+    const form::FontEm& FontEmOf(HWND label) const
+    {
+        return label == Verdict() ? VerdictEm : AttributesEm;
+    }
     HWND Tooltip = nullptr; // made the first time the pointer comes over the window
     bool Label1Cut = false; // as last drawn
     bool Label2Cut = false;
     HFONT Font = nullptr; // the labels', and their tooltips'
-    int Em = 0;           // its em in pixels
+    // Its measure with each label's text, ink included: worked out with the
+    // font, so that drawing measures nothing.
+    form::FontEm VerdictEm{};
+    form::FontEm AttributesEm{};
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
+    // The DPI the form's twips become pixels at: the window's, or more where
+    // the desktop's text is larger than the form was drawn for.
+    int LayoutDpi = USER_DEFAULT_SCREEN_DPI;
     HICON SmallIcon = nullptr; // the title bar's and the task switcher's, at that DPI
     HICON LargeIcon = nullptr;
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));

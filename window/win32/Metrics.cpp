@@ -1,5 +1,7 @@
 #include "window/win32/Metrics.h"
 
+#include "window/win32/Ink.h"
+
 namespace tamrivex::win32 {
 
 namespace {
@@ -28,24 +30,6 @@ LOGFONTW MessageFont(UINT dpi)
     return metrics.lfMessageFont;
 }
 
-// The em of the system's message font at this DPI, in pixels. A negative
-// height is the em itself; a positive one is the cell's, leading included.
-int DesktopEm(UINT dpi)
-{
-    const LOGFONTW message = MessageFont(dpi);
-    if (message.lfHeight < 0)
-        return -message.lfHeight;
-    HFONT font = CreateFontIndirectW(&message);
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
-    return int(metrics.tmHeight - metrics.tmInternalLeading);
-}
-
 // The system's message font at this DPI, with this em, in a face that has
 // Japanese glyphs.
 HFONT CreateJapaneseUiFont(UINT dpi, int em)
@@ -67,6 +51,24 @@ HFONT CreateJapaneseUiFont(UINT dpi, int em)
 
 } // namespace
 
+// A negative height is the em itself; a positive one is the cell's, leading
+// included.
+int DesktopEm(UINT dpi)
+{
+    const LOGFONTW message = MessageFont(dpi);
+    if (message.lfHeight < 0)
+        return -message.lfHeight;
+    HFONT font = CreateFontIndirectW(&message);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return int(metrics.tmHeight - metrics.tmInternalLeading);
+}
+
 RECT ScaledRect(form::TwipsRect r, UINT dpi)
 {
     const form::PixelRect p = r.Pixels(int(dpi));
@@ -76,22 +78,22 @@ RECT ScaledRect(form::TwipsRect r, UINT dpi)
 void PlaceLabels(const FormState& state)
 {
     for (HWND label : {state.Label1, state.Label2}) {
-        RECT box = ScaledRect(DescriptionOf(label).Bounds, state.Dpi);
+        RECT box = ScaledRect(DescriptionOf(label).Bounds, UINT(state.LayoutDpi));
         SetWindowPos(label, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
-// The selected font's em (as it was made: tmHeight less tmInternalLeading
-// can be a pixel off) and the top of its ideographic em box (OpenType's
-// typographic ascender), in pixels.
-form::FontEm EmOf(HDC dc, int em)
+// The em as the font was made (tmHeight less tmInternalLeading can be a pixel
+// off); the top of its ideographic em box is OpenType's typographic ascender.
+form::FontEm EmOf(HDC dc, int em, std::u16string_view text)
 {
+    const form::InkRows ink = InkOf(dc, text);
     OUTLINETEXTMETRICW outline{};
     outline.otmSize = sizeof outline;
     if (GetOutlineTextMetricsW(dc, sizeof outline, &outline))
-        return {double(em), double(outline.otmAscent)};
-    return {double(em), form::UsualEmBoxAscent * em};
+        return {double(em), double(outline.otmAscent), ink};
+    return {double(em), form::UsualEmBoxAscent * em, ink};
 }
 
 void FitFont(FormState& state)
@@ -99,8 +101,8 @@ void FitFont(FormState& state)
     wchar_t verdict[MaxTextLength + 1], attribute[MaxTextLength + 1];
     const std::u16string_view texts[] = {TextOf(state.Verdict(), verdict),
                                          TextOf(state.Attributes(), attribute)};
-    const RECT boxes[] = {ScaledRect(form::Label1.Bounds, state.Dpi),
-                          ScaledRect(form::Label2.Bounds, state.Dpi)};
+    const RECT boxes[] = {ScaledRect(form::Label1.Bounds, UINT(state.LayoutDpi)),
+                          ScaledRect(form::Label2.Bounds, UINT(state.LayoutDpi))};
     HDC screen = GetDC(nullptr);
     const int em =
         form::FittingEm(DesktopEm(state.Dpi), form::FloorEm(int(state.Dpi)), [&](int em) {
@@ -109,17 +111,20 @@ void FitFont(FormState& state)
             bool fits = true;
             for (int i = 0; i < 2 && fits; ++i)
                 fits = form::FitsWhole(texts[i], boxes[i].right - boxes[i].left,
-                                       boxes[i].bottom - boxes[i].top, EmOf(screen, em),
+                                       boxes[i].bottom - boxes[i].top, EmOf(screen, em, texts[i]),
                                        MeasureIn(screen));
             SelectObject(screen, old);
             DeleteObject(font);
             return fits;
         });
-    ReleaseDC(nullptr, screen);
 
     HFONT old = state.Font;
     state.Font = CreateJapaneseUiFont(state.Dpi, em);
-    state.Em = em;
+    HGDIOBJ previous = SelectObject(screen, state.Font);
+    state.VerdictEm = EmOf(screen, em, texts[0]);
+    state.AttributesEm = EmOf(screen, em, texts[1]);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
     if (state.Tooltip)
         SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE);
     if (old)

@@ -9,14 +9,17 @@
 
 namespace tamrivex::win32 {
 
+// The em of the system's message font at this DPI, in pixels.
+int DesktopEm(UINT dpi);
+
 RECT ScaledRect(form::TwipsRect r, UINT dpi);
 
-// Both labels at their places for the window's DPI.
+// Both labels at their places for the form's layout DPI.
 void PlaceLabels(const FormState& state);
 
-// The selected font's em (as it was made) and the top of its ideographic em
-// box, in pixels.
-form::FontEm EmOf(HDC dc, int em);
+// The selected font's em (as it was made), the top of its ideographic em box
+// and the ink of text drawn in it, in pixels.
+form::FontEm EmOf(HDC dc, int em, std::u16string_view text);
 
 // A text's advance in the font selected into dc.
 inline auto MeasureIn(HDC dc)
@@ -29,8 +32,9 @@ inline auto MeasureIn(HDC dc)
 }
 
 // One font for both labels: the message font's em, or the largest below it
-// (down to the floor) at which the verdict and the attributes show whole.
-// The tooltip takes the new font before the old one goes.
+// (down to the floor) at which the verdict and the attributes show whole in
+// their boxes at the layout DPI. The tooltip takes the new font before the
+// old one goes.
 void FitFont(FormState& state);
 
 } // namespace tamrivex::win32

@@ -1,0 +1,44 @@
+#include "window/win32/Placement.h"
+
+#include "window/win32/Metrics.h"
+
+#include "window/FormScale.h"
+
+namespace tamrivex::win32 {
+
+POINT CornerOfClientAt(POINT client, UINT dpi)
+{
+    RECT frame{client.x, client.y, client.x, client.y};
+    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, dpi);
+    return {frame.left, frame.top};
+}
+
+void LayOutForm(HWND form, FormState& state, POINT corner, const RECT& around)
+{
+    RECT frame{};
+    AdjustWindowRectExForDpi(&frame, FormStyle, FALSE, FormExStyle, state.Dpi);
+    const form::PixelSize extra{frame.right - frame.left, frame.bottom - frame.top};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&around, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const form::PixelRect area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+
+    const int dpi = int(state.Dpi);
+    state.LayoutDpi = form::CappedLayoutDpi(form::LayoutDpi(dpi, DesktopEm(state.Dpi)), dpi, extra,
+                                            {area.Width, area.Height});
+    const form::PixelSize client = form::ClientSize(state.LayoutDpi);
+    const form::PixelRect window = form::KeepInside(
+        {corner.x, corner.y, client.Width + extra.Width, client.Height + extra.Height}, area);
+
+    PlaceLabels(state);
+    FitFont(state);
+    if (state.Tooltip) { // its tools' areas are the old layout's
+        DestroyWindow(state.Tooltip);
+        state.Tooltip = nullptr;
+    }
+    SetWindowPos(form, nullptr, window.X, window.Y, window.Width, window.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace tamrivex::win32
