@@ -126,7 +126,9 @@ if [ ! -s "$work/stderr" ] || grep -qv '^Tamrivex: .' "$work/stderr"; then
 fi
 echo "window killed: $(cat "$work/stderr")"
 
-# No font that can show Japanese: one line says what to install; the window opens.
+# No font that can show Japanese: a line in English and one in Japanese say
+# what to install; the window opens and says it too, readably, in English in
+# a face the system has, in place of the fortune (which Ctrl+C still copies).
 cat >"$work/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
@@ -135,13 +137,31 @@ CONF
 start_blank env FONTCONFIG_FILE="$work/fonts.conf" "$program" 2>"$work/stderr"
 # (Written once the window is up: waited for, as nothing else shows it.)
 for _ in $(seq 100); do
-    [ -s "$work/stderr" ] && break
+    [ "$(wc -l <"$work/stderr")" -ge 2 ] && break
     sleep 0.05
 done
-close_and_check
 said=$(cat "$work/stderr")
-grep -q '^Tamrivex: .*fonts-ipaexfont-gothic' "$work/stderr" || fail "no word on the missing font: $(cat "$work/stderr")"
-[ "$(wc -l <"$work/stderr")" = 1 ] || fail "want one line: $(cat "$work/stderr")"
+grep -q '^Tamrivex: .*fonts-ipaexfont-gothic' "$work/stderr" || fail "no word on the missing font: $said"
+grep -q '^Tamrivex: 日本語のフォント.*fonts-noto-cjk' "$work/stderr" || fail "no Japanese line on the missing font: $said"
+[ "$(wc -l <"$work/stderr")" = 2 ] || fail "want two lines: $said"
+# The window's words, read back by OCR from a screenshot (three times the
+# size: tesseract reads 12 px text poorly).
+read_notice() {
+    import -window root -crop 419x136+145+200 +repage -colorspace gray -resize 300% "$work/notice.png"
+    tesseract "$work/notice.png" - 2>/dev/null | tr '\n' ' ' | tr -s ' '
+}
+deadline=$(( $(date +%s) + 10 ))
+until case $(read_notice) in *"No font on this system can show Japanese"*"Install fonts-ipaexfont-gothic or fonts-noto-cjk"*) true ;; *) false ;; esac; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "no font: the window reads \"$(read_notice)\""
+    sleep 0.2
+done
+cp "$work/notice.png" "$out/promise-no-japanese-font.png"
+clear_clipboard
+xdotool windowfocus --sync "$WID" key ctrl+c
+wait_for_clipboard || true
+case $(clipboard) in "ぎりぎりの吉"* | "大吉"* | "中吉"* | "小吉"* | "中凶"* | "大凶"*) ;;
+*) fail "no font: Ctrl+C copied $(clipboard)" ;; esac
+close_and_check
 SHOT="$out/promise.png" start_and_shoot "$program" 2>"$work/stderr"
 close_and_check
 [ ! -s "$work/stderr" ] || fail "with Japanese fonts, still a message: $(cat "$work/stderr")"

@@ -477,6 +477,25 @@ private Q_SLOTS:
         QToolTip::hideText();
     }
 
+    // Without a Japanese font the labels say so instead of drawing the
+    // fortune, which the labels, assistive tools and the clipboard still hold.
+    void explainsAMissingJapaneseFont()
+    {
+        Form1 form([] { return SomeMoment; });
+        QVERIFY(form.Load());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        WrappedLabel* label1 = Label(form, "Label1");
+        const QImage fortune = label1->grab().toImage();
+        form.ExplainNoJapaneseFont();
+        QVERIFY(label1->grab().toImage() != fortune);
+        QCOMPARE(label1->text(), ToQString(VerdictText(1)));
+        QCOMPARE(form.accessibleDescription(), form.FortuneText());
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), form.FortuneText());
+    }
+
     // The menu's item shows whole at every text size ("コピー(C)", not "コピ…C)"):
     // the menu as opened draws its text as the same menu does where it is
     // three times as wide.

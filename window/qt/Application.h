@@ -7,7 +7,8 @@ namespace tamrivex {
 void ConfigureIdentity();
 void ConfigureApplication();
 
-// One line on standard error where no font can show the texts.
-void WarnWithoutJapaneseFont();
+// Where no font can show the texts, says why on standard error (in English,
+// then Japanese) and returns false.
+bool WarnWithoutJapaneseFont();
 
 } // namespace tamrivex

@@ -135,6 +135,14 @@ QString Form1::FortuneText() const
     return fortune;
 }
 
+void Form1::ExplainNoJapaneseFont()
+{
+    VerdictLabel()->ShowInstead(QStringLiteral(
+        "No font on this system can show Japanese, so the fortune cannot be shown."));
+    AttributesLabel()->ShowInstead(QStringLiteral(
+        "Install fonts-ipaexfont-gothic or fonts-noto-cjk. Ctrl+C copies the fortune."));
+}
+
 void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
 
 // Qt tells each top-level window, not a widget with a palette of its own (as

@@ -31,6 +31,10 @@ public:
     // The fortune as the clipboard and assistive tools take it: the
     // verdict, a line break, the attribute text.
     QString FortuneText() const;
+    // Where no font can show Japanese: the labels say so, in English in the
+    // window's own face, in place of the fortune, which the clipboard and
+    // assistive tools still get.
+    void ExplainNoJapaneseFont();
     void CopyFortune() const;
 
 protected:

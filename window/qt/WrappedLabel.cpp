@@ -26,6 +26,12 @@ void WrappedLabel::SetText(const QString& text)
     update();
 }
 
+void WrappedLabel::ShowInstead(const QString& notice)
+{
+    notice_ = notice;
+    update();
+}
+
 void WrappedLabel::SetBox(const QRect& box)
 {
     setFixedSize(box.size());
@@ -88,6 +94,11 @@ void WrappedLabel::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), BackColour());
     painter.setClipRect(rect()); // a line taller than the box is cut at its edge
     painter.setPen(TextColour());
+    if (!notice_.isEmpty()) {
+        painter.setFont(parentWidget()->font());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, notice_);
+        return;
+    }
     painter.setFont(font());
     for (const DrawnLine& line : VisibleLayout().Lines)
         painter.drawText(QPointF(0, line.Baseline), line.Text);

@@ -34,6 +34,9 @@ public:
     void SetBox(const QRect& box);
     // The text, laid out anew. (QLabel::setText tells nobody it changed.)
     void SetText(const QString& text);
+    // Draws this notice, word-wrapped in the window's own face, in place of
+    // the text, which stays the label's for assistive tools and the clipboard.
+    void ShowInstead(const QString& notice);
 
     // The lines as painted, for the current text, font and size.
     const Layout& VisibleLayout() const;
@@ -56,6 +59,7 @@ private:
 
     const form::LabelDescription& description_;
     mutable std::optional<Layout> layout_;
+    QString notice_;
     mutable std::optional<Colours> colours_;
 };
 

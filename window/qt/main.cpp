@@ -32,7 +32,10 @@ int main(int argc, char* argv[])
     form.show();
     // Once the window is up: a font check made before would be no verdict
     // where the window system then fails (too few files to open, say).
-    QTimer::singleShot(0, &tamrivex::WarnWithoutJapaneseFont);
+    QTimer::singleShot(0, &form, [&form] {
+        if (!tamrivex::WarnWithoutJapaneseFont())
+            form.ExplainNoJapaneseFont();
+    });
     tamrivex::EndWithWindow endWithWindow(form);
     app.installNativeEventFilter(&endWithWindow);
     return app.exec();
