@@ -40,6 +40,16 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SECTION misc)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # CPack gives the .deb's own members (debian-binary, control.tar.gz,
+    # data.tar.gz) the modes the builder's umask left them; strip-nondeterminism,
+    # as Debian's packaging runs it, sets them 0644, owned by root, dated at the commit.
+    find_program(TAMRIVEX_STRIP_NONDETERMINISM strip-nondeterminism)
+    if(TAMRIVEX_STRIP_NONDETERMINISM)
+        set(CPACK_TAMRIVEX_STRIP_NONDETERMINISM ${TAMRIVEX_STRIP_NONDETERMINISM})
+        set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormaliseDeb.cmake)
+    else()
+        message(STATUS "The .deb will differ under another umask: strip-nondeterminism is not installed")
+    endif()
     # The window prefers Japanese-only typefaces, so Han characters take their
     # Japanese forms in every locale.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipaexfont-gothic | fonts-ipafont-gothic | fonts-noto-cjk")
