@@ -44,6 +44,7 @@ snap() {
         dpi=$(( (W * 1440 - 720 + 6284) / 6285 )) # the layout DPI, back from the width
         L1="$(( X + $(pixels 480 "$dpi") )) $(( Y + $(pixels 480 "$dpi") )) $(pixels 5415 "$dpi") $(pixels 375 "$dpi")"
         L2="$(( X + $(pixels 480 "$dpi") )) $(( Y + $(pixels 1080 "$dpi") )) $(pixels 5415 "$dpi") $(pixels 735 "$dpi")"
+        # shellcheck disable=SC2086 # the box, "X Y WIDTH HEIGHT", split into its numbers
         set -- $L2
         # (The box's bottom-right corner: text may start at its top-left pixel.)
         import -window root "$SHOT" && [ "$(pixel "$SHOT" $(( $1 + $3 - 2 )) $(( $2 + $4 - 2 )))" = "#FFFFFF" ] &&
@@ -67,6 +68,7 @@ expect_size() {
 # text at some em, the largest the reader finds it whole at, and that em is
 # at least 0.8 of the desktop's. Sets EM.
 read_whole() {
+    # shellcheck disable=SC2086 # the box, "X Y WIDTH HEIGHT", split into its numbers
     set -- $1 "$2" "$3" "$4"
     EM=$7
     while [ "$EM" -ge 10 ]; do
