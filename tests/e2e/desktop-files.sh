@@ -60,6 +60,17 @@ echo "$japanese" | grep -q 'ありません' || fail "the Japanese manual page d
 # stand between two kana or kanji.
 stray=$(echo "$japanese" | perl -CS -ne 'print "$.: $_" if /[\p{Han}\p{Hiragana}\p{Katakana}、。）」] +[\p{Han}\p{Hiragana}\p{Katakana}「（]/')
 [ -z "$stray" ] || fail "stray spaces in the Japanese manual page: $stray"
+# It says what the window shows: the desktop's text size (not its size), the
+# menu item as the menu names it, the system's local time; and none of the
+# stiff or undefined wording it once had.
+for phrase in 'デスクトップの文字サイズ' '「コピー(C)」' 'ローカル時刻' 'Esc キー'; do
+    echo "$japanese" | grep -qF "$phrase" || fail "the Japanese manual page lacks $phrase"
+done
+for phrase in 'デスクトップの大きさ' '現地' '属性' '固定の表' '「コピー」'; do
+    ! echo "$japanese" | grep -qF "$phrase" || fail "the Japanese manual page still has $phrase"
+done
+# Launchers show feedback, and the window completes it (tests/e2e/launch.sh).
+grep -q '^StartupNotify=true$' "usr/share/applications/$id.desktop" || fail "no StartupNotify"
 grep -q "^Icon=$id\$" "usr/share/applications/$id.desktop" || fail "Icon is not $id"
 grep -q '^Name=Tamrivex$' "usr/share/applications/$id.desktop" || fail "Name is not Tamrivex"
 grep -q '^Comment\[ja\]=' "usr/share/applications/$id.desktop" || fail "no Japanese comment"

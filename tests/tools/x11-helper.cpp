@@ -7,15 +7,31 @@
 //                                wait until more than N are up (a menu has
 //                                opened) and, with "grabbed", its toolkit
 //                                holds the keyboard, so keys reach the menu
+//   x11-helper startup-messages SECONDS
+//                                print "ready" once listening, then for that
+//                                time, one a line and in the server's order,
+//                                every startup-notification message sent to
+//                                the root window and "map WINDOW-ID" for
+//                                every top-level window mapped
+//   x11-helper icons WINDOW-ID DIR
+//                                write each image of the window's
+//                                _NET_WM_ICON to DIR/WxH.bgra (8-bit B, G,
+//                                R, A) and print its size, one a line
 #include "WmDelete.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -99,6 +115,100 @@ int WaitForMenu(Display* display, int before, bool grabbed)
     return 1;
 }
 
+// A launcher's messages come in 20-byte pieces, the first of type
+// _NET_STARTUP_INFO_BEGIN, all from one window of the sender, the whole
+// ending in a NUL; they are sent to the root window with PropertyChangeMask.
+// Maps are told in the same stream, so that what came first shows.
+int StartupMessages(Display* display, int seconds)
+{
+    const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask | SubstructureNotifyMask);
+    XSync(display, False);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::map<Window, std::string> pending;
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + std::chrono::seconds(seconds);
+    while (steady_clock::now() < deadline) {
+        if (!XPending(display)) {
+            pollfd fd{ConnectionNumber(display), POLLIN, 0};
+            poll(&fd, 1, 50);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify && !event.xmap.override_redirect) {
+            std::printf("map 0x%lx\n", event.xmap.window);
+            std::fflush(stdout);
+            continue;
+        }
+        const XClientMessageEvent& message = event.xclient;
+        if (event.type != ClientMessage || message.format != 8 ||
+            (message.message_type != begin && message.message_type != more))
+            continue;
+        std::string& text = pending[message.window];
+        if (message.message_type == begin)
+            text.clear();
+        const char* bytes = message.data.b;
+        const void* end = std::memchr(bytes, '\0', 20);
+        text.append(bytes, end ? static_cast<const char*>(end) - bytes : 20);
+        if (end) {
+            std::printf("%s\n", text.c_str());
+            std::fflush(stdout);
+            pending.erase(message.window);
+        }
+    }
+    return 0;
+}
+
+// _NET_WM_ICON: width, height and width x height ARGB pixels, for each image;
+// Xlib hands 32-bit items over as longs.
+int Icons(Display* display, Window window, const char* dir)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0,
+                           1L << 24, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success ||
+        format != 32) {
+        std::fprintf(stderr, "x11-helper: the window has no _NET_WM_ICON\n");
+        if (data)
+            XFree(data);
+        return 1;
+    }
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    int status = 0;
+    for (unsigned long i = 0; i + 2 <= count;) {
+        const unsigned long width = items[i], height = items[i + 1];
+        i += 2;
+        if (width * height > count - i) {
+            std::fprintf(stderr, "x11-helper: _NET_WM_ICON ends inside an image\n");
+            status = 1;
+            break;
+        }
+        std::vector<unsigned char> pixels;
+        pixels.reserve(width * height * 4);
+        for (unsigned long p = 0; p < width * height; ++p, ++i)
+            for (int shift : {0, 8, 16, 24})
+                pixels.push_back(static_cast<unsigned char>(items[i] >> shift));
+        const std::string name =
+            std::string(dir) + "/" + std::to_string(width) + "x" + std::to_string(height) + ".bgra";
+        FILE* out = std::fopen(name.c_str(), "wb");
+        if (!out || std::fwrite(pixels.data(), 1, pixels.size(), out) != pixels.size()) {
+            std::fprintf(stderr, "x11-helper: cannot write %s\n", name.c_str());
+            status = 1;
+        }
+        if (out)
+            std::fclose(out);
+        std::printf("%lux%lu\n", width, height);
+    }
+    XFree(data);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -110,10 +220,13 @@ int main(int argc, char* argv[])
     const bool waitForWm = is("wait-for-wm", 2, 2);
     const bool popups = is("popups", 2, 2);
     const bool waitForMenu = is("wait-for-menu", 3, 4);
-    if (!close && !waitForWm && !popups && !waitForMenu) {
+    const bool startupMessages = is("startup-messages", 3, 3);
+    const bool icons = is("icons", 4, 4);
+    if (!close && !waitForWm && !popups && !waitForMenu && !startupMessages && !icons) {
         std::fprintf(stderr,
                      "usage: %s close WINDOW-ID | wait-for-wm | popups | "
-                     "wait-for-menu POPUPS-BEFORE [grabbed]\n",
+                     "wait-for-menu POPUPS-BEFORE [grabbed] | startup-messages SECONDS | "
+                     "icons WINDOW-ID DIR\n",
                      argv[0]);
         return 2;
     }
@@ -129,6 +242,10 @@ int main(int argc, char* argv[])
         status = WaitForWindowManager(display);
     else if (popups)
         std::printf("%d\n", Popups(display));
+    else if (startupMessages)
+        status = StartupMessages(display, std::atoi(argv[2]));
+    else if (icons)
+        status = Icons(display, Window(std::strtoul(argv[2], nullptr, 0)), argv[3]);
     else
         status = WaitForMenu(display, std::atoi(argv[2]),
                              argc == 4 && std::strcmp(argv[3], "grabbed") == 0);

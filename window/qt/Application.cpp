@@ -6,11 +6,19 @@
 #include "window/qt/StartUp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
 #include <QLocale>
 #include <QPixmap>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
 
 #include "resources/icons/tamrivex-16.xpm"
 #include "resources/icons/tamrivex-32.xpm"
@@ -38,12 +46,96 @@ void ConfigureApplication()
     // characters are classified by the neutral UTF-8 locale instead.
     std::setlocale(LC_CTYPE, "C.UTF-8");
 
-    // XPM, compiled in: reading a PNG file, Qt would first load every image
-    // format plugin it has, to ask each whether it knows the file.
+    // XPM, compiled in, for the window's first moments: reading a PNG file,
+    // Qt would first look through every image format plugin it has, to ask
+    // each whether it knows the file. The full set follows the first paint.
     QIcon icon;
     icon.addPixmap(QPixmap(tamrivex_16));
     icon.addPixmap(QPixmap(tamrivex_32));
     QApplication::setWindowIcon(icon);
+}
+
+namespace {
+
+// One PNG, read by Qt's own PNG reader: with the format named and guessing
+// off, Qt loads no image format plugin to ask it about the file.
+QImage ReadPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// The installed set: each size of the hicolor theme's PNGs in the data
+// folders (XDG_DATA_HOME, then XDG_DATA_DIRS), the first found of each.
+// Looked up here rather than by QIcon::fromTheme, which reads an icon's
+// files by asking every image format plugin (QtSvg among them, 2 MB more
+// memory) and counts the scalable folder as one more size. The SVG is left
+// to the desktop: the PNGs hold every size a window manager asks for.
+QIcon InstalledIconSet()
+{
+    const QString file = QStringLiteral("/apps/%1.png").arg(QLatin1StringView(ApplicationId));
+    QIcon icon;
+    QStringList sizes;
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QDir hicolor(data + QStringLiteral("/icons/hicolor"));
+        // "16x16", not "16x16@2" (the same image for twice the pixels).
+        for (const QString& size : hicolor.entryList({QStringLiteral("*x*")}, QDir::Dirs)) {
+            if (size.contains(u'@') || sizes.contains(size))
+                continue;
+            // (Qt would warn on standard error of a file missing.)
+            const QString path = hicolor.filePath(size + file);
+            const QImage image = QFile::exists(path) ? ReadPng(path) : QImage();
+            if (image.isNull())
+                continue;
+            sizes.append(size);
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+    }
+    return icon;
+}
+
+// The sizes the package installs, compiled in as well (resources/CMakeLists.txt)
+// for a build that runs where it is not installed.
+QIcon CompiledInIconSet()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(
+            QPixmap::fromImage(ReadPng(QStringLiteral(":/icons/tamrivex-%1.png").arg(size))));
+    return icon;
+}
+
+void UseFullIconSet()
+{
+    QIcon icon = InstalledIconSet();
+    if (icon.isNull())
+        icon = CompiledInIconSet();
+    QApplication::setWindowIcon(icon);
+}
+
+// Waits for the window's first paint, then has the icon set read once the
+// event loop is free again.
+class AfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, &UseFullIconSet);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void UseFullIconSetAfterFirstPaint(QWidget& window)
+{
+    window.installEventFilter(new AfterFirstPaint(&window));
 }
 
 // Without any font that has Japanese glyphs the texts cannot be read; say

@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
                       " Check the system clock and the time zone (TZ).");
         return EXIT_FAILURE;
     }
+    tamrivex::UseFullIconSetAfterFirstPaint(form);
     form.show();
     // Once the window is up: a font check made before would be no verdict
     // where the window system then fails (too few files to open, say).
