@@ -4,12 +4,13 @@
 # the form and the whole fortune at message fonts of 12, 18 and 24 px (one
 # changed while open, one too large for the screen), lines' ink apart, the
 # menus of the labels and of the title bar, what a screen reader gets over
-# MSAA, the keyboard, and how it ends.
+# MSAA (and, in-process, that its answer is one COM object), the keyboard,
+# how it ends, and the message box when its window cannot be made.
 # Uses the Wine prefix in WINEPREFIX (made once per run by the test command)
 # and changes its settings only for the length of a case.
-# Usage: wine-window.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE
+# Usage: wine-window.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE REFUSE-WINDOW.DLL
 set -eu
-exe=$1 X11_HELPER=$2 out=$3 helper=$4
+exe=$1 X11_HELPER=$2 out=$3 helper=$4 refuse=$5
 . "$(dirname "$0")/lib.sh"
 MENU_GRABS_KEYBOARD=no # Wine's menu loop reads the keys of the focused window
 : "${WINEPREFIX:?set WINEPREFIX to a prefix made with wineboot}"
@@ -365,3 +366,42 @@ for pair in "9999-12-31 12:00:00|2007-02-02 12:00:00" "1601-01-02 12:00:00|2007-
 done
 [ "$(labels_of "$out/wine-year-9999.png")" != "$(labels_of "$out/wine-year-1601.png")" ] ||
     fail "different readings drawn alike: the comparison proves nothing"
+
+# The MSAA answer is one COM object: QueryInterface through each interface it
+# gives comes back to it, and IDispatch callers get its role, name and
+# description. (In the helper's own process: across processes COM's proxy
+# would make any object look like one.)
+identity=$(wine "$helper" msaa-identity | tr -d '\r')
+[ "$identity" = "IUnknown: one object
+IDispatch: one object
+IAccessible: one object
+IEnumVARIANT: one object
+IOleWindow: one object
+IServiceProvider: one object
+Invoke -5006: 18
+Invoke -5003: Orvenza
+Invoke -5005: 吉
+数字は１。" ] || fail "the MSAA answer's identity: $identity"
+echo "over MSAA, in-process: one COM object through its six interfaces; IDispatch gives role 18, Orvenza and the description"
+
+# A window that cannot be made (here a CBT hook, as a faulty shell extension
+# hooked into every program may be, refuses it): the message box the other
+# start-up failures show, the line on standard error, exit status 1.
+wine "$helper" refusing "$(winepath -w "$refuse")" "$(winepath -w "$exe")" 2>"$out/refused.err" &
+pid=$!
+box=$(wait_for_window Tamrivex 60) || fail "refused window: no message box titled Tamrivex"
+import -window root "$out/wine-refused.png"
+text=$(wine "$helper" message-box | tr -d '\r')
+[ "$text" = "the window could not be created." ] || fail "refused window: the box says $text"
+bx=$(window_field "$box" "Absolute upper-left X") by=$(window_field "$box" "Absolute upper-left Y")
+# Its icon, text and button drawn on its face.
+face=$(pixel "$out/wine-refused.png" $(( bx + 2 )) $(( by + 2 )))
+[ "$(ink "$out/wine-refused.png" "$bx" "$by" "$(window_field "$box" Width)" \
+    "$(window_field "$box" Height)" "$face")" -gt 200 ] ||
+    fail "refused window: the box shows nothing (see $out/wine-refused.png)"
+xdotool windowfocus --sync "$box" key Return
+wait_for_exit "$pid"
+[ "$STATUS" = 1 ] || fail "refused window: exit status $STATUS"
+tr -d '\r' <"$out/refused.err" | grep -qxF "Tamrivex: the window could not be created." ||
+    fail "refused window: standard error: $(cat "$out/refused.err")"
+echo "refused window: a message box (\"$text\"), the line on standard error, exit status 1"

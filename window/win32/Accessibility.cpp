@@ -1,13 +1,18 @@
 #include "window/win32/Accessibility.h"
 
 #include <oleacc.h>
+#include <servprov.h>
 
 namespace tamrivex::win32 {
 
 // Interface ids by __uuidof: MinGW's import library for oleacc exports
-// IID_IAccessible as a code thunk, not the GUID's bytes.
+// IID_IAccessible as a code thunk, not the GUID's bytes (LIBID_Accessibility
+// too, hence its value here).
 
 namespace {
+
+constexpr GUID AccessibilityLibrary = {
+    0x1ea4dbf0, 0x3c3b, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -19,13 +24,29 @@ HRESULT Text(const wchar_t* text, BSTR* out)
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-// Forwards everything to the standard object but the dialog's role, name and
-// description.
-class DialogClient final : public IAccessible {
+// The standard object with the dialog's role, name and description. COM
+// identity kept: every interface it hands out is its own, so QueryInterface
+// through any of them comes back here; what the standard object does for
+// them (its children as IEnumVARIANT, its window, its services) is forwarded.
+class DialogClient final : public IAccessible,
+                           public IEnumVARIANT,
+                           public IOleWindow,
+                           public IServiceProvider {
 public:
     DialogClient(HWND form, IAccessible* standard, const wchar_t* (*describe)(HWND))
         : form_(form), standard_(standard), describe_(describe)
     {
+        standard_->QueryInterface(__uuidof(IEnumVARIANT), reinterpret_cast<void**>(&children_));
+        standard_->QueryInterface(__uuidof(IOleWindow), reinterpret_cast<void**>(&window_));
+        standard_->QueryInterface(__uuidof(IServiceProvider), reinterpret_cast<void**>(&services_));
+        // IDispatch callers reach the overrides through the interface's type
+        // description (oleacc's registered type library): the standard
+        // object's own Invoke would answer with its role and name.
+        ITypeLib* library = nullptr;
+        if (SUCCEEDED(LoadRegTypeLib(AccessibilityLibrary, 1, 1, 0, &library))) {
+            library->GetTypeInfoOfGuid(__uuidof(IAccessible), &type_);
+            library->Release();
+        }
     }
 
     // IUnknown
@@ -33,46 +54,83 @@ public:
     {
         if (!out)
             return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) ||
-            iid == __uuidof(IAccessible)) {
+        *out = nullptr;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible))
             *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        // Other interfaces (IEnumVARIANT for the children, IOleWindow) are the
-        // standard object's own.
-        return standard_->QueryInterface(iid, out);
+        else if (iid == __uuidof(IEnumVARIANT) && children_)
+            *out = static_cast<IEnumVARIANT*>(this);
+        else if (iid == __uuidof(IOleWindow) && window_)
+            *out = static_cast<IOleWindow*>(this);
+        else if (iid == __uuidof(IServiceProvider) && services_)
+            *out = static_cast<IServiceProvider*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
     ULONG STDMETHODCALLTYPE Release() override
     {
         const ULONG left = InterlockedDecrement(&references_);
-        if (left == 0) {
-            standard_->Release();
+        if (left == 0)
             delete this;
-        }
         return left;
     }
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
-        return standard_->GetTypeInfoCount(count);
+        if (!count)
+            return E_INVALIDARG;
+        *count = type_ ? 1 : 0;
+        return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
     {
-        return standard_->GetTypeInfo(index, locale, info);
+        if (!info)
+            return E_INVALIDARG;
+        *info = nullptr;
+        if (index != 0 || !type_)
+            return DISP_E_BADINDEX;
+        type_->AddRef();
+        *info = type_;
+        return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                             DISPID* ids) override
     {
-        return standard_->GetIDsOfNames(iid, names, count, locale, ids);
+        return type_ ? DispGetIDsOfNames(type_, names, count, ids) : E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
-                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                                     UINT* argument) override
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argument) override
     {
-        return standard_->Invoke(id, iid, locale, flags, params, result, exception, argument);
+        if (!type_)
+            return E_NOTIMPL;
+        return DispInvoke(static_cast<IAccessible*>(this), type_, id, flags, params, result,
+                          exception, argument);
+    }
+
+    // IEnumVARIANT: the standard object's children
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override
+    {
+        return children_->Next(count, out, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return children_->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return children_->Reset(); }
+    // (A clone is an enumerator of its own, with an identity of its own.)
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override { return children_->Clone(out); }
+
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override { return window_->GetWindow(out); }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override
+    {
+        return window_->ContextSensitiveHelp(enter);
+    }
+
+    // IServiceProvider: a service is an object of its own, as on the standard object
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) override
+    {
+        return services_->QueryService(service, iid, out);
     }
 
     // IAccessible: ours
@@ -177,12 +235,27 @@ public:
     }
 
 private:
-    ~DialogClient() = default;
+    ~DialogClient()
+    {
+        if (type_)
+            type_->Release();
+        if (services_)
+            services_->Release();
+        if (window_)
+            window_->Release();
+        if (children_)
+            children_->Release();
+        standard_->Release();
+    }
 
     LONG references_ = 1;
     HWND form_;
     IAccessible* standard_;
     const wchar_t* (*describe_)(HWND);
+    IEnumVARIANT* children_ = nullptr;
+    IOleWindow* window_ = nullptr;
+    IServiceProvider* services_ = nullptr;
+    ITypeInfo* type_ = nullptr;
 };
 
 } // namespace
@@ -196,7 +269,8 @@ LRESULT AnswerGetObject(HWND form, WPARAM wParam, LPARAM lParam, const wchar_t* 
                                          reinterpret_cast<void**>(&standard))))
         return 0;
     auto* client = new DialogClient(form, standard, describe);
-    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, client);
+    const LRESULT answer =
+        LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(client));
     client->Release(); // LresultFromObject holds its own reference
     return answer;
 }
