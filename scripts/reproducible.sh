@@ -1,41 +1,80 @@
 #!/bin/sh
-# Builds the Debian package and the Windows ZIP twice, from clones of the
-# last commit in two different folders, in two time zones and at two clock times,
-# and compares the results byte for byte. Usage: scripts/reproducible.sh
+# Builds the Debian package and the Windows ZIP twice from clones of the last
+# commit, and compares the results byte for byte: once in one folder as this
+# user, under umask 022, in UTC; a few seconds later in another folder as a
+# throwaway user (made here, removed at the end), under umask 002, in
+# Asia/Tokyo. Also checks the modes the packages hold. Runs as root (it makes
+# the other user). Usage: scripts/reproducible.sh
 set -eu
 cd "$(dirname "$0")/.."
+[ "$(id -u)" = 0 ] || { echo "reproducible.sh: run it as root: the second build is another user's" >&2; exit 1; }
+builder=tamrivex-repro
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+chmod 755 "$work" # the other user reaches its own folder through this one
+trap 'rm -rf "$work"; userdel "$builder" 2>/dev/null || true' EXIT
 epoch=$(git log -1 --format=%ct)
+# (One left by a run that was killed goes first.)
+userdel "$builder" 2>/dev/null || true
+useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$builder"
 
-# build NAME TZ: a clone of the last commit in a folder of its own, built
-# and packed there.
+# The build in a clone, as its user runs it: arguments CLONE UMASK.
+# shellcheck disable=SC2016 # expanded by the shell that runs the steps
+steps='
+set -eu
+umask "$2"
+cd "$1"
+cmake -S . -B build/linux -DBUILD_TESTING=OFF -DTAMRIVEX_BENCH=OFF >/dev/null
+cmake --build build/linux -j "$(nproc)" >/dev/null
+(cd build/linux && cpack -G DEB >/dev/null)
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DBUILD_TESTING=OFF -DTAMRIVEX_BENCH=OFF >/dev/null
+cmake --build build/windows -j "$(nproc)" >/dev/null
+(cd build/windows && cpack >/dev/null)
+'
+
+# build NAME TZ UMASK [USER]: a clone of the last commit in a folder of its
+# own, made under that umask and built and packed there, by USER if given.
 build() {
-    src="$work/$1/clone-of-$1"
-    git clone -q . "$src"
-    (
-        cd "$src"
-        export TZ=$2
-        cmake -S . -B build/linux -DBUILD_TESTING=OFF -DTAMRIVEX_BENCH=OFF >/dev/null
-        cmake --build build/linux -j "$(nproc)" >/dev/null
-        (cd build/linux && cpack -G DEB >/dev/null)
-        cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-            -DBUILD_TESTING=OFF -DTAMRIVEX_BENCH=OFF >/dev/null
-        cmake --build build/windows -j "$(nproc)" >/dev/null
-        (cd build/windows && cpack >/dev/null)
-    )
+    home="$work/$1"
+    src="$home/clone-of-$1"
+    mkdir "$home"
+    (umask "$3" && git clone -q . "$src")
+    if [ -n "${4:-}" ]; then
+        chown -R "$4:" "$home"
+        setpriv --reuid="$4" --regid="$4" --clear-groups \
+            env HOME="$home" USER="$4" LOGNAME="$4" TZ="$2" sh -c "$steps" sh "$src" "$3"
+    else
+        env HOME="$home" TZ="$2" sh -c "$steps" sh "$src" "$3"
+    fi
     cp "$src"/build/linux/tamrivex_*_amd64.deb "$work/$1.tamrivex.deb"
     cp "$src"/build/windows/window/win32/Tamrivex.exe "$work/$1.Tamrivex.exe"
     cp "$src"/build/windows/Tamrivex-*-win64.zip "$work/$1.Tamrivex.zip"
 }
-build a UTC
+build a UTC 022
 sleep 2 # another second on the clock
-build elsewhere Asia/Tokyo
+build elsewhere Asia/Tokyo 002 "$builder"
 
 status=0
 for f in tamrivex.deb Tamrivex.exe Tamrivex.zip; do
     sha256sum "$work/a.$f" "$work/elsewhere.$f" | sed "s|$work/||"
     cmp -s "$work/a.$f" "$work/elsewhere.$f" || { echo "FAIL: $f differs between the builds"; status=1; }
 done
-[ "$status" = 0 ] && echo "Reproducible: the same bytes from two folders, two zones (SOURCE_DATE_EPOCH $epoch)."
-exit $status
+
+# What the umask 002 build packed: folders 0755, files 0644, the program
+# 0755, all root's; in the ZIP no owner and no group write.
+modes=$(dpkg-deb -c "$work/elsewhere.tamrivex.deb" | awk '{ print $1, $2, $6 }' |
+    grep -v '^drwxr-xr-x root/root \|^-rw-r--r-- root/root \|^-rwxr-xr-x root/root \./usr/bin/tamrivex$' || true)
+[ -z "$modes" ] || { echo "FAIL: the .deb holds other modes or owners:"; echo "$modes"; status=1; }
+if zipinfo -v "$work/elsewhere.Tamrivex.zip" | grep -q 'Unix UID/GID'; then
+    echo "FAIL: the ZIP records its builder's uid and gid"; status=1
+fi
+zipmodes=$(zipinfo "$work/elsewhere.Tamrivex.zip" | grep -v '^-rw-r--r-- \|^-rwxr-xr-x ' | grep '^[-d]' || true)
+[ -z "$zipmodes" ] || { echo "FAIL: the ZIP holds other modes: $zipmodes"; status=1; }
+
+if [ "$status" != 0 ]; then
+    kept=$(mktemp -d /tmp/tamrivex-reproducible.XXXXXX)
+    mv "$work"/a.* "$work"/elsewhere.* "$kept"
+    echo "Both builds' packages are kept in $kept"
+    exit 1
+fi
+echo "Reproducible: the same bytes from two folders, zones, umasks and users (SOURCE_DATE_EPOCH $epoch)."

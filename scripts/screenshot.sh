@@ -10,14 +10,16 @@ cmake -S . -B build/app -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIVEX_BENCH=OFF -
 cmake --build build/app -j "$(nproc)" --target tamrivex x11-helper >/dev/null
 X11_HELPER=build/app/tests/x11-helper
 
-trap 'stop_x; rm -rf "${XDG_RUNTIME_DIR:-}"' EXIT
+# A home of its own, so openbox's log and fontconfig's caches stay out of the user's.
+work=$(mktemp -d)
+trap 'stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
+export HOME="$work" XDG_CACHE_HOME="$work/.cache"
 start_xvfb
 start_openbox
 make_runtime_dir
-sh tests/tools/at-moment "2007-02-05 14:20:00" build/app/window/qt/tamrivex &
-pid=$!
-wid=$(wait_for_window Orvenza) || fail "no window"
-sleep 1 # let the first paint land
+SHOT="$work/screen.png"
+start_and_shoot sh tests/tools/at-moment "2007-02-05 14:20:00" build/app/window/qt/tamrivex
+pid=$PID wid=$WID
 
 # The window manager's frame: the window's ancestor just below the root.
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
