@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <string>
 #include <unistd.h>
 
@@ -32,11 +33,10 @@ void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& me
 
 } // namespace
 
+// (stdio writes an unbuffered stream's formatted line in one go.)
 void Say(std::string_view line)
 {
-    std::string out;
-    Append(out, line);
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, out.data(), out.size());
+    std::fprintf(stderr, "%s: %.*s\n", ApplicationName, int(line.size()), line.data());
 }
 
 void SayQtMessages() { qInstallMessageHandler(PassOn); }
