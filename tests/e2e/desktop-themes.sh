@@ -25,8 +25,8 @@ custom_palette=true
 style=Fusion
 
 [Fonts]
-fixed="DejaVu Sans Mono,10,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
-general="DejaVu Sans,10,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+fixed="DejaVu Sans Mono,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+general="DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
 CONF
     mv "$work/qt6ct/qt6ct.conf.new" "$work/qt6ct/qt6ct.conf"
 }
@@ -84,11 +84,13 @@ check_scheme airy
 [ "$(labels_of "$SHOT")" = "$light" ] || fail "FC_LANG=zh-tw: the labels are drawn differently"
 close_and_check
 
-# KDE's kdeglobals, read by Qt's own KDE theme: a dark view, a 10 pt Latin font.
+# KDE's kdeglobals, read by Qt's own KDE theme: a dark view, a 9 pt Latin font
+# (9 pt, 12 px: the form at its base size, where this test looks for its
+# boxes; WholeFortune reads larger sizes).
 rm -rf "$work/qt6ct"
 cat >"$work/kdeglobals" <<CONF
 [General]
-font=DejaVu Sans,10,-1,5,50,0,0,0,0,0
+font=DejaVu Sans,9,-1,5,50,0,0,0,0,0
 
 [Colors:Button]
 BackgroundNormal=49,54,59

@@ -114,12 +114,20 @@ wait_for_clipboard() {
     return 1
 }
 
+# Puts "none" on the clipboard and waits until X says so: xclip takes the
+# selection from a process it forks, which could otherwise take it after the
+# program under test has copied.
+clear_clipboard() {
+    printf 'none' | xclip -selection clipboard
+    wait_for_clipboard none || fail "the clipboard could not be set to none"
+}
+
 # copies_by WINDOW-ID WANT NAME KEY...: with the window focused, the keys put
 # WANT on the clipboard within 5 s. Every key but the last opens a menu.
 copies_by() {
     _wid=$1 _want=$2 _name=$3
     shift 3
-    printf 'none' | xclip -selection clipboard
+    clear_clipboard
     xdotool windowactivate --sync "$_wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$_wid"
     while [ $# -gt 1 ]; do
         opening_menu xdotool key "$1"

@@ -56,13 +56,13 @@ readable() {
     rows=$(ink_rows "$shot" 177 232 361 25)
     [ "$(bands_in "$rows")" = 2 ] || fail "Label1's ink rows $rows: want two bands"
     case $rows in 1* | *1) fail "Label1's ink touches its box's edge: $rows" ;; esac
-    printf 'none' | xclip -selection clipboard
+    clear_clipboard
     xdotool windowfocus --sync "$wid" key ctrl+c
     wait_for_clipboard || true # what it holds is checked below
     fortune=$(clipboard)
     case $fortune in "大吉　希望は成就します。"*"をもたらします。
 数字は１０、５。"*"場所は小川。") ;; *) fail "Ctrl+C copied: $fortune" ;; esac
-    printf 'none' | xclip -selection clipboard
+    clear_clipboard
     menu_copy 300 300
     [ "$(clipboard)" = "$fortune" ] || fail "the menu copied: $(clipboard)"
     echo "two lines of verdict; copied: $(echo "$fortune" | tr '\n' '|')"
@@ -73,13 +73,22 @@ show_at "2000-01-01 00:30:00" "$out/window-$wm-2000.png"
 
 # Different moments, different readings: the labels must differ.
 [ "$(labels_of "$out/window-$wm.png")" != "$(labels_of "$out/window-$wm-2000.png")" ] || fail "the same texts at two moments with different readings"
-# A large desktop font: every label still shows ink.
+# A large desktop font (36 px at 288 DPI): the window grows with it as far as
+# the 1024 x 768 screen holds it, and every label still shows ink.
 shot="$out/window-$wm-288dpi.png"
 SHOT=$shot
 start_and_shoot env QT_FONT_DPI=288 QT_ENABLE_HIGHDPI_SCALING=0 \
     sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program"
-[ "$(ink "$shot" 177 232 361 25 "$(pixel "$shot" 150 205)")" -gt 100 ] || fail "288 dpi: Label1 blank"
-[ "$(ink "$shot" 177 272 361 49 '#FFFFFF')" -gt 100 ] || fail "288 dpi: Label2 blank"
+x=$(window_field "$WID" "Absolute upper-left X") y=$(window_field "$WID" "Absolute upper-left Y")
+w=$(window_field "$WID" Width) h=$(window_field "$WID" Height)
+{ [ "$w" -gt 900 ] && [ $(( x + w )) -le 1024 ] && [ $(( y + h )) -le 768 ]; } ||
+    fail "288 dpi: the window is $w x $h at $x, $y; want it grown, inside the 1024 x 768 screen"
+dpi=$(( (w * 1440 - 720 + 6284) / 6285 ))
+at() { echo $(( ($1 * dpi + 720) / 1440 )); }
+[ "$(ink "$shot" $(( x + $(at 480) )) $(( y + $(at 480) )) "$(at 5415)" "$(at 375)" \
+    "$(pixel "$shot" $(( x + 5 )) $(( y + 5 )))")" -gt 100 ] || fail "288 dpi: Label1 blank"
+[ "$(ink "$shot" $(( x + $(at 480) )) $(( y + $(at 1080) )) "$(at 5415)" "$(at 735)" '#FFFFFF')" -gt 100 ] ||
+    fail "288 dpi: Label2 blank"
 close_and_check
 
 echo "window checks passed ($wm); screenshots in $out"
