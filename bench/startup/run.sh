@@ -86,6 +86,7 @@ if [ "${1:-}" = --in-session ]; then
         done
     }
     trap 'kill_tree "$launcher"; for p in $(session_children); do kill_tree "$p"; done' EXIT
+    trap 'exit 130' INT TERM HUP
     for _ in $(seq 100); do
         xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: && break
         sleep 0.05
@@ -113,6 +114,7 @@ cmake --build "$build" -j "$(nproc)" --target tamrivex startup-probe bare-qt xli
 # socket), configuration and caches; no desktop settings of this machine.
 work=$(mktemp -d)
 trap 'stop_x; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM HUP # so that the EXIT trap runs
 mkdir -m 700 "$work/runtime" "$work/config" "$work/cache"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON \
