@@ -1,14 +1,12 @@
 #!/bin/sh
 # The program as a desktop launches it: the launcher's startup sequence
 # completed once the window maps, and the window's icon at every size of the
-# icon set, both from the installed set (a theme's own sizes included) and,
-# where nothing is installed, from what is compiled in.
-# Usage: launch.sh PROGRAM X11-HELPER BUILD-DIR ICON-DIR
+# icon set the package installs.
+# Usage: launch.sh PROGRAM X11-HELPER ICON-DIR
 set -eu
-program=$1 X11_HELPER=$2 build=$3 icons=$4
+program=$1 X11_HELPER=$2 icons=$3
 . "$(dirname "$0")/lib.sh"
 start_private_display
-id=org.tamrivex.Tamrivex
 
 # Every startup message and top-level map on the display, in order, into
 # $work/messages, from a listener that is ready before anything starts.
@@ -72,33 +70,17 @@ icons_hold() {
     done
 }
 
-# The sources by size, as the installed set and the repository hold them.
+# The sources by size, as the repository holds them and the package installs them.
 mkdir "$work/sources"
 for size in 16 32 48 64 128 256; do
     cp "$icons/tamrivex-$size.png" "$work/sources/${size}x$size.png"
 done
 
-# Installed into a prefix of its own, seen only through XDG_DATA_DIRS, with
-# a size the installed set adds (96 px, not compiled in): the installed set
-# is what the window shows.
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
-hicolor=$prefix/share/icons/hicolor
-mkdir -p "$hicolor/96x96/apps"
-convert "$icons/tamrivex-256.png" -resize 96x96 "$hicolor/96x96/apps/$id.png"
-cp "$hicolor/96x96/apps/$id.png" "$work/sources/96x96.png"
-mkdir "$work/empty"
-XDG_DATA_HOME=$work/empty XDG_DATA_DIRS=$prefix/share "$program" >&2 &
+# Every size the package installs, compiled in: the same whether or not the
+# package is installed, as the program reads no files of its own.
+"$program" >&2 &
 PID=$!
-WID=$(wait_for_window Orvenza) || fail "no window with the installed icon set"
-icons_hold "$work/sources" 16 32 48 64 96 128 256
-close_and_check
-echo "installed icon set: 16, 32, 48, 64, 96, 128 and 256 px, each its source"
-
-# Nothing installed: the sizes compiled in.
-XDG_DATA_HOME=$work/empty XDG_DATA_DIRS=$work/empty "$program" >&2 &
-PID=$!
-WID=$(wait_for_window Orvenza) || fail "no window without an installed icon set"
+WID=$(wait_for_window Orvenza) || fail "no window"
 icons_hold "$work/sources" 16 32 48 64 128 256
 close_and_check
-echo "no icon set installed: 16, 32, 48, 64, 128 and 256 px compiled in, each its source"
+echo "window icon: 16, 32, 48, 64, 128 and 256 px, each its source"

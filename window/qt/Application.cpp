@@ -6,17 +6,13 @@
 #include "window/qt/StartUp.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
 #include <QLocale>
 #include <QPixmap>
-#include <QStandardPaths>
-#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -66,39 +62,10 @@ QImage ReadPng(const QString& path)
     return reader.read();
 }
 
-// The installed set: each size of the hicolor theme's PNGs in the data
-// folders (XDG_DATA_HOME, then XDG_DATA_DIRS), the first found of each.
-// Looked up here rather than by QIcon::fromTheme, which reads an icon's
-// files by asking every image format plugin (QtSvg among them, 2 MB more
-// memory) and counts the scalable folder as one more size. The SVG is left
-// to the desktop: the PNGs hold every size a window manager asks for.
-QIcon InstalledIconSet()
-{
-    const QString file = QStringLiteral("/apps/%1.png").arg(QLatin1StringView(ApplicationId));
-    QIcon icon;
-    QStringList sizes;
-    for (const QString& data :
-         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        const QDir hicolor(data + QStringLiteral("/icons/hicolor"));
-        // "16x16", not "16x16@2" (the same image for twice the pixels).
-        for (const QString& size : hicolor.entryList({QStringLiteral("*x*")}, QDir::Dirs)) {
-            if (size.contains(u'@') || sizes.contains(size))
-                continue;
-            // (Qt would warn on standard error of a file missing.)
-            const QString path = hicolor.filePath(size + file);
-            const QImage image = QFile::exists(path) ? ReadPng(path) : QImage();
-            if (image.isNull())
-                continue;
-            sizes.append(size);
-            icon.addPixmap(QPixmap::fromImage(image));
-        }
-    }
-    return icon;
-}
-
-// The sizes the package installs, compiled in as well (resources/CMakeLists.txt)
-// for a build that runs where it is not installed.
-QIcon CompiledInIconSet()
+// Every size the package installs (16 to 256 px), compiled in
+// (resources/CMakeLists.txt): the program reads no files of its own, and a
+// build that is not installed has the same icon.
+QIcon FullIconSet()
 {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
@@ -107,13 +74,7 @@ QIcon CompiledInIconSet()
     return icon;
 }
 
-void UseFullIconSet()
-{
-    QIcon icon = InstalledIconSet();
-    if (icon.isNull())
-        icon = CompiledInIconSet();
-    QApplication::setWindowIcon(icon);
-}
+void UseFullIconSet() { QApplication::setWindowIcon(FullIconSet()); }
 
 // Waits for the window's first paint, then has the icon set read once the
 // event loop is free again.
