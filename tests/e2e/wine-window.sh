@@ -4,7 +4,8 @@
 # the form and the whole fortune at message fonts of 12, 18 and 24 px (one
 # changed while open, one too large for the screen), lines' ink apart, the
 # menus of the labels and of the title bar, what a screen reader gets over
-# MSAA (and, in-process, that its answer is one COM object), the keyboard,
+# MSAA (and, in-process, that its answer is one COM object) and UI
+# Automation, the keyboard,
 # how it ends, and the message box when its window cannot be made.
 # Uses the Wine prefix in WINEPREFIX (made once per run by the test command)
 # and changes its settings only for the length of a case.
@@ -100,8 +101,8 @@ $(echo "$_columns" | awk -v em="$3" '{
         }
         print runs, first, gap, lead, trail }')
 RUNS
-    [ "$_runs" = 2 ] && [ "$_first" -ge $(( $3 * 7 / 2 )) ] && [ "$_lead" -ge 2 ] &&
-        [ "$_trail" -ge 2 ] || fail "$3 px: the menu's item is not whole ($_runs runs of ink, \
+    { [ "$_runs" = 2 ] && [ "$_first" -ge $(( $3 * 7 / 2 )) ] && [ "$_lead" -ge 2 ] &&
+        [ "$_trail" -ge 2 ]; } || fail "$3 px: the menu's item is not whole ($_runs runs of ink, \
 the first $_first px wide, $_lead and $_trail px from the menu $_menu's sides; see $_shot)"
     echo "$3 px: the menu's item whole, $_first px then $_gap px to its shortcut, in a menu $_menu"
 }
@@ -184,8 +185,8 @@ readable() {
     }
     for label in 1 2; do
         [ $label = 1 ] && y=$(( l1y + 8 )) || y=$(( l2y + 8 ))
-        hover 300 $y "$out/wine-tooltip-label$label.png"
-        [ "$(below "$out/wine-tooltip-label$label.png" $y)" = "$(below "$shot" $y)" ] ||
+        hover 300 "$y" "$out/wine-tooltip-label$label.png"
+        [ "$(below "$out/wine-tooltip-label$label.png" "$y")" = "$(below "$shot" "$y")" ] ||
             fail "a tooltip over Label$label, whose text shows whole"
     done
     xdotool mousemove 600 700
@@ -205,6 +206,13 @@ readable() {
     [ "$msaa" = "18|Orvenza|$want
 2 children" ] || fail "over MSAA: $msaa"
     echo "over MSAA: a dialog (role 18) named Orvenza, described by the fortune, with its two texts"
+    # Narrator's way in: a Window (50032) that is a dialog, named Orvenza,
+    # whose full description and help text are the fortune.
+    uia=$(wine "$helper" uia | tr -d '\r')
+    [ "$uia" = "50032|Orvenza|true
+$want
+$want" ] || fail "over UI Automation: $uia"
+    echo "over UI Automation: a Window (50032) named Orvenza, IsDialog true, the fortune as full description and help text"
     expect_icons "$wid" "32 x 32, 16 x 16" "96 DPI"
 }
 # The icons a taskbar and a title bar get (Wine hands the window's large and
@@ -284,7 +292,7 @@ changed_while_open() {
         sleep 0.05
     done
     y=$(window_field "$wid" "Absolute upper-left Y") h=$(window_field "$wid" "Height")
-    [ $(( x + w )) -le 1024 ] && [ $(( x + w )) -ge 1014 ] && [ "$y" = "$y0" ] ||
+    { [ $(( x + w )) -le 1024 ] && [ $(( x + w )) -ge 1014 ] && [ "$y" = "$y0" ]; } ||
         fail "after the font changed, the client area is at $x,$y ${w}x$h: not back inside the screen"
     echo "changed to 18 px: the client area back at $x,$y ${w}x$h, inside the screen"
     shot="$out/wine-font-changed-after.png"

@@ -15,6 +15,10 @@
 //   win32-helper refusing DLL EXE   run EXE with DLL's CBT hook refusing the
 //                                   program's window; EXE's exit status
 //   win32-helper message-box        the text of the program's message box
+//   win32-helper uia                what a UI Automation client (Narrator)
+//                                   gets for the program's window: control
+//                                   type|name|IsDialog, then its full
+//                                   description, then its help text
 #include <windows.h>
 
 #include <oleacc.h>
@@ -240,6 +244,61 @@ int MessageBoxText()
     return 0;
 }
 
+// UI Automation's own client functions, which MinGW-w64 declares no more
+// than IUIAutomation; taken from the DLL by name.
+DECLARE_HANDLE(Node);
+using NodeFromHandle = HRESULT(WINAPI*)(HWND, Node*);
+using GetPropertyValue = HRESULT(WINAPI*)(Node, int, VARIANT*);
+using NodeRelease = BOOL(WINAPI*)(Node);
+
+void PrintVariant(const VARIANT& value)
+{
+    if (value.vt == VT_I4)
+        std::printf("%ld", value.lVal);
+    else if (value.vt == VT_BOOL)
+        std::fputs(value.boolVal ? "true" : "false", stdout);
+    else if (value.vt == VT_BSTR)
+        PrintUtf8(value.bstrVal);
+    else
+        std::printf("(vt %d)", value.vt);
+}
+
+int Uia()
+{
+    HWND form = FindWindowW(L"Tamrivex.Form1", nullptr);
+    HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+    if (!form || !core) {
+        std::fputs("no window of class Tamrivex.Form1, or no uiautomationcore\n", stderr);
+        return 1;
+    }
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    const auto function = [&](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(core, name));
+    };
+    const auto fromHandle = reinterpret_cast<NodeFromHandle>(function("UiaNodeFromHandle"));
+    const auto property = reinterpret_cast<GetPropertyValue>(function("UiaGetPropertyValue"));
+    const auto release = reinterpret_cast<NodeRelease>(function("UiaNodeRelease"));
+    Node node = nullptr;
+    if (!fromHandle || !property || !release || FAILED(fromHandle(form, &node))) {
+        std::fputs("UiaNodeFromHandle failed\n", stderr);
+        return 1;
+    }
+    // Control type, name, IsDialog; full description; help text.
+    const int ids[] = {30003, 30005, 30174, 30159, 30013};
+    const char* after[] = {"|", "|", "\n", "\n", "\n"};
+    for (int i = 0; i < 5; ++i) {
+        VARIANT value{};
+        if (FAILED(property(node, ids[i], &value)))
+            std::fputs("(failed)", stdout);
+        else
+            PrintVariant(value);
+        VariantClear(&value);
+        std::fputs(after[i], stdout);
+    }
+    release(node);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t* argv[])
@@ -259,8 +318,10 @@ int wmain(int argc, wchar_t* argv[])
         return Refusing(argv[2], argv[3]);
     if (argc == 2 && std::wcscmp(argv[1], L"message-box") == 0)
         return MessageBoxText();
+    if (argc == 2 && std::wcscmp(argv[1], L"uia") == 0)
+        return Uia();
     std::fputs("usage: win32-helper message-font [EM] | menu-font [EM] | move-window X Y | msaa | "
-               "msaa-identity | refusing DLL EXE | message-box\n",
+               "msaa-identity | refusing DLL EXE | message-box | uia\n",
                stderr);
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "window/win32/Form1.h"
 
 #include "window/win32/Accessibility.h"
+#include "window/win32/Automation.h"
 #include "window/win32/Commands.h"
 #include "window/win32/FormState.h"
 #include "window/win32/Metrics.h"
@@ -145,6 +146,9 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         break;
     }
     case WM_GETOBJECT:
+        // UI Automation's clients and MSAA's each get their own answer.
+        if (const LRESULT answer = AnswerAutomation(form, wParam, lParam, DescribeForm))
+            return answer;
         if (const LRESULT answer = AnswerGetObject(form, wParam, lParam, DescribeForm))
             return answer;
         break;
@@ -191,6 +195,7 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     case WM_DESTROY:
+        EndAutomation(form);
         DeleteObject(state->Font);
         DestroyIcon(state->SmallIcon);
         DestroyIcon(state->LargeIcon);
