@@ -80,12 +80,14 @@ if [ "${1:-}" = --in-session ]; then
     /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
     launcher=$!
     # shellcheck disable=SC2317 # called from the trap
-    session_children() {
+    end_session() {
+        kill_tree "$launcher"
         for _daemon in $(pgrep -P "$PPID"); do
-            [ "$_daemon" = $$ ] || pgrep -P "$_daemon" || true
+            [ "$_daemon" = $$ ] && continue
+            for _started in $(pgrep -P "$_daemon"); do kill_tree "$_started"; done
         done
     }
-    trap 'kill_tree "$launcher"; for p in $(session_children); do kill_tree "$p"; done' EXIT
+    trap end_session EXIT
     trap 'exit 130' INT TERM HUP
     for _ in $(seq 100); do
         xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: && break
