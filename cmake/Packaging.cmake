@@ -26,6 +26,9 @@ if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME Tamrivex-${TAMRIVEX_VERSION_TEXT}-win64)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    # Tamrivex-<version>-win64.zip.sha256 beside it, to publish with it: the
+    # exe is unsigned, and README.txt tells how to check the zip against it.
+    set(CPACK_PACKAGE_CHECKSUM SHA256)
     # Made again with Info-ZIP's zip, with no owner recorded (NormaliseZip.cmake).
     find_program(TAMRIVEX_ZIP zip)
     if(TAMRIVEX_ZIP)

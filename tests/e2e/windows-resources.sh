@@ -27,6 +27,12 @@ wrestool -x --type=14 --name=1 "$exe" -o "$work/group.ico"
 --icon --index=3 --width=16 --height=16 --bit-depth=4 --palette-size=16" ] ||
     fail "icon group: $(icotool -l "$work/group.ico")"
 
+# The manifest asks for Common Controls 6 (the tooltip and the message box in
+# the system's look).
+wrestool -x --raw --type=24 --name=1 "$exe" -o "$work/manifest.xml"
+tr -s ' \n' ' ' <"$work/manifest.xml" | grep -q '<dependency> <dependentAssembly> <assemblyIdentity type="win32" name="Microsoft.Windows.Common-Controls" version="6.0.0.0" processorArchitecture="\*" publicKeyToken="6595b64144ccf1df" language="\*"/> </dependentAssembly> </dependency>' ||
+    fail "the manifest asks for no Common Controls 6: $(cat "$work/manifest.xml")"
+
 # The version record, decoded field by field.
 wrestool -x --raw --type=16 --name=1 "$exe" -o "$work/version.bin"
 od -An -v -tx1 "$work/version.bin" | tr -s ' \n' ' ' >"$work/version.hex"

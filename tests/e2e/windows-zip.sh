@@ -1,6 +1,7 @@
 #!/bin/sh
 # The Windows ZIP holds Tamrivex.exe and its README.txt, in Japanese and
-# English, and nothing else.
+# English (with what to do about the exe being unsigned), and nothing else;
+# beside it, its SHA-256 in the form sha256sum -c reads.
 # Usage: windows-zip.sh BUILD-DIR VERSION
 set -eu
 build=$1 version=$2
@@ -15,4 +16,16 @@ contents=$(cd "$work" && cmake -E tar tf "$zip")
 (cd "$work" && cmake -E tar xf "$zip" README.txt)
 { grep -q '起動: Tamrivex.exe をダブルクリック' "$work/README.txt" && grep -q 'To start it: double-click' "$work/README.txt" &&
     grep -q '^Copyright 2026 The Tamrivex developers' "$work/README.txt"; } || fail "README.txt: $(cat "$work/README.txt")"
-echo "$(basename "$zip"): $(echo "$contents" | tr '\n' ' ')$(stat -c %s "$zip") bytes"
+# What SmartScreen and Smart App Control show, unblocking, the checksum: in both languages.
+for line in 'デジタル署名がありません' 'WindowsによってPCが保護されました' 'スマート アプリ コントロール' \
+    '「許可する」' 'no digital signature' '"Windows protected your PC"' 'Smart App Control' \
+    '"Run anyway"' 'プロパティ' '"Unblock"' 'Get-FileHash' 'certutil -hashfile'; do
+    grep -q -- "$line" "$work/README.txt" || fail "README.txt lacks: $line"
+done
+# CPack's checksum is of the ZIP as published (made again by NormaliseZip.cmake).
+sum="$zip.sha256"
+[ -f "$sum" ] || fail "no $(basename "$sum")"
+[ "$(cat "$sum")" = "$(cd "$work" && sha256sum "$(basename "$zip")")" ] ||
+    fail "$(basename "$sum") holds: $(cat "$sum")"
+(cd "$work" && sha256sum -c --strict "$(basename "$sum")" >/dev/null) || fail "sha256sum -c refuses $(basename "$sum")"
+echo "$(basename "$zip"): $(echo "$contents" | tr '\n' ' ')$(stat -c %s "$zip") bytes; $(basename "$sum"): sha256sum -c accepts it"

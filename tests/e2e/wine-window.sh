@@ -400,7 +400,9 @@ pid=$!
 box=$(wait_for_window Tamrivex 60) || fail "refused window: no message box titled Tamrivex"
 import -window root "$out/wine-refused.png"
 text=$(wine "$helper" message-box | tr -d '\r')
-[ "$text" = "the window could not be created." ] || fail "refused window: the box says $text"
+[ "$text" = "ウィンドウを作成できませんでした。
+
+the window could not be created." ] || fail "refused window: the box says $text"
 bx=$(window_field "$box" "Absolute upper-left X") by=$(window_field "$box" "Absolute upper-left Y")
 # Its icon, text and button drawn on its face.
 face=$(pixel "$out/wine-refused.png" $(( bx + 2 )) $(( by + 2 )))
@@ -412,4 +414,4 @@ wait_for_exit "$pid"
 [ "$STATUS" = 1 ] || fail "refused window: exit status $STATUS"
 tr -d '\r' <"$out/refused.err" | grep -qxF "Tamrivex: the window could not be created." ||
     fail "refused window: standard error: $(cat "$out/refused.err")"
-echo "refused window: a message box (\"$text\"), the line on standard error, exit status 1"
+echo "refused window: a message box in Japanese and English, the line on standard error, exit status 1"

@@ -8,12 +8,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
     HWND form1 = tamrivex::win32::CreateForm1(instance);
     if (!form1)
-        return tamrivex::win32::Refuse("the window could not be created.");
+        return tamrivex::win32::Refuse(L"ウィンドウを作成できませんでした。",
+                                       "the window could not be created.");
     if (!tamrivex::win32::Load(form1)) {
         char message[160] = {};
         std::strcat(message, tamrivex::form::NoReading);
         std::strcat(message, " Check the clock and the time zone in Settings.");
-        return tamrivex::win32::Refuse(message);
+        return tamrivex::win32::Refuse(
+            L"システムから現在の日付と時刻を読み取れないため、占えません。"
+            L"設定で時計とタイムゾーンを確認してください。",
+            message);
     }
     ShowWindow(form1, showCommand);
     UpdateWindow(form1);
