@@ -119,9 +119,18 @@ bool LayOutText(std::u16string_view text, int width, int height, FontEm font, Me
     for (int lines = 0; !text.empty(); ++lines) {
         if (lines == maxLines)
             return false;
-        std::size_t fit = 1; // at least one character per line, so it always advances
-        while (fit < text.size() && measure(Head(text, fit + 1)) <= width)
-            ++fit;
+        // The longest head within the width, and at least one character, so
+        // it always advances. A head's advance grows with each character, so
+        // halving finds what walking would, in a few measures, not one per
+        // character (each a shaping of the whole head).
+        std::size_t fit = 1, over = text.size() + 1;
+        while (over - fit > 1) {
+            const std::size_t middle = fit + (over - fit) / 2;
+            if (measure(Head(text, middle)) <= width)
+                fit = middle;
+            else
+                over = middle;
+        }
         // Kinsoku: pull a forbidden break back; where no allowed break is
         // left, break where the width ends after all.
         auto forbidden = [&](std::size_t at) {

@@ -53,13 +53,11 @@ template <typename Emit> bool LayOut(const QString& text, QSize box, const QFont
 
 } // namespace
 
-const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
+WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font) const
 {
-    if (layout_)
-        return *layout_;
-    Layout& layout = layout_.emplace();
+    Layout layout;
     layout.Elided =
-        !LayOut(text(), size(), font(), [&](std::u16string_view line, bool ellipsis, int baseline) {
+        !LayOut(text(), size(), font, [&](std::u16string_view line, bool ellipsis, int baseline) {
             QString drawn = ToQString(line);
             if (ellipsis)
                 drawn += QChar(form::Ellipsis);
@@ -68,9 +66,19 @@ const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
     return layout;
 }
 
+const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
+{
+    if (layout_)
+        return *layout_;
+    if (tried_ && tried_->Font == font() && tried_->Box == size() && tried_->Text == text())
+        return layout_.emplace(tried_->Lines);
+    return layout_.emplace(LayOutIn(font()));
+}
+
 bool WrappedLabel::FitsWhole(const QFont& font) const
 {
-    return LayOut(text(), size(), font, [](std::u16string_view, bool, int) {});
+    const Tried& tried = tried_.emplace(Tried{font, size(), text(), LayOutIn(font)});
+    return !tried.Lines.Elided;
 }
 
 const WrappedLabel::Colours& WrappedLabel::CurrentColours() const

@@ -56,8 +56,19 @@ private:
         QColor Text;
     };
     const Colours& CurrentColours() const;
+    Layout LayOutIn(const QFont& font) const;
+
+    // The last font tried for fit: the window sets the one that fits, so
+    // the first paint finds its lines laid out (at start-up, half the work).
+    struct Tried {
+        QFont Font;
+        QSize Box;
+        QString Text;
+        Layout Lines;
+    };
 
     const form::LabelDescription& description_;
+    mutable std::optional<Tried> tried_;
     mutable std::optional<Layout> layout_;
     QString notice_;
     mutable std::optional<Colours> colours_;
