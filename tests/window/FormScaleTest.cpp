@@ -2,6 +2,8 @@
 #include "engine/ReadingTexts.h"
 #include "window/TextLayout.h"
 
+#include "tests/window/Utf16.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,17 +12,6 @@
 using namespace tamrivex::form;
 
 namespace {
-
-// The program's texts are all in the Basic Multilingual Plane: widen UTF-8 byte triples.
-std::u16string Utf16(std::u8string_view text)
-{
-    std::u16string out;
-    for (size_t i = 0; i < text.size(); i += 3) {
-        auto b = [&](size_t k) { return char16_t(static_cast<unsigned char>(text[i + k])); };
-        out += char16_t(((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F));
-    }
-    return out;
-}
 
 // A Japanese font as the program's are: every character one em wide, the em
 // box's top 0.88 em above the baseline, and the ink of a text an em less a row
