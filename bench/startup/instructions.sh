@@ -11,6 +11,7 @@ set -eu
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cd "$(dirname "$0")/../.."
 . tests/e2e/lib.sh
+. bench/startup/session.sh
 build=build/bench
 after_paint=${AFTER_PAINT:-UseFullIconSet}
 
@@ -34,22 +35,7 @@ count() {
 
 if [ "${1:-}" = --in-session ]; then
     work=$2 names=$3
-    /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
-    launcher=$!
-    # shellcheck disable=SC2317 # called from the trap
-    end_session() {
-        kill_tree "$launcher"
-        for _daemon in $(pgrep -P "$PPID"); do
-            [ "$_daemon" = $$ ] && continue
-            for _started in $(pgrep -P "$_daemon"); do kill_tree "$_started"; done
-        done
-    }
-    trap end_session EXIT
-    trap 'exit 130' INT TERM HUP
-    for _ in $(seq 100); do
-        xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: && break
-        sleep 0.05
-    done
+    start_accessibility_bus
     for name in $names; do count bus "$name"; done
     exit 0
 fi

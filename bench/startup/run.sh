@@ -23,6 +23,7 @@ set -eu
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cd "$(dirname "$0")/../.."
 . tests/e2e/lib.sh
+. bench/startup/session.sh
 build=build/bench
 probe=$build/bench/startup/startup-probe
 at_moment=tests/tools/at-moment
@@ -77,23 +78,7 @@ measure() {
 # it activates) is ended here, before dbus-run-session ends the bus.
 if [ "${1:-}" = --in-session ]; then
     runs=$2 warmups=$3 names=$4 work=$5
-    /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
-    launcher=$!
-    # shellcheck disable=SC2317 # called from the trap
-    end_session() {
-        kill_tree "$launcher"
-        for _daemon in $(pgrep -P "$PPID"); do
-            [ "$_daemon" = $$ ] && continue
-            for _started in $(pgrep -P "$_daemon"); do kill_tree "$_started"; done
-        done
-    }
-    trap end_session EXIT
-    trap 'exit 130' INT TERM HUP
-    for _ in $(seq 100); do
-        xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: && break
-        sleep 0.05
-    done
-    xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: || fail "the AT-SPI bus did not start"
+    start_accessibility_bus
     measure bus
     exit 0
 fi
