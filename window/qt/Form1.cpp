@@ -102,7 +102,8 @@ void Form1::FollowTextSize()
     const int layoutDpi =
         form::CappedLayoutDpi(form::LayoutDpi(96, desktopEm), 96, {frame.width(), frame.height()},
                               {area.width(), area.height()});
-    const QSize client = ToQRect(form::Form1.ClientArea.Pixels(layoutDpi)).size();
+    const form::PixelSize pixels = form::ClientSize(layoutDpi);
+    const QSize client(pixels.Width, pixels.Height);
     label1_->SetBox(ToQRect(form::Label1.Bounds.Pixels(layoutDpi)));
     label2_->SetBox(ToQRect(form::Label2.Bounds.Pixels(layoutDpi)));
     const form::PixelRect kept =
