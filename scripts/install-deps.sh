@@ -1,8 +1,11 @@
 #!/bin/sh
-# Installs the Debian 12 packages that building and running the program need
+# Installs the packages that building and running the program need
 # (install-deps.sh run), or those and everything its tests and benchmarks
-# need (install-deps.sh, or install-deps.sh test). Runs apt-get only when
-# something is missing, so repeated runs are quick.
+# need (install-deps.sh, or install-deps.sh test), on Debian 12 (bookworm)
+# or 13 (trixie): every name below is the same on both. Each is named even
+# where another package happens to pull it in on one release (xauth and git
+# came with others on 12, not on 13). Runs apt-get only when something is
+# missing, so repeated runs are quick.
 set -eu
 
 run="
@@ -17,7 +20,7 @@ test="
     dbus at-spi2-core python3-pyatspi orca
     g++-mingw-w64-x86-64 wine wine64 icoutils
     desktop-file-utils appstream dpkg-dev file lintian devscripts man-db groff-base
-    shellcheck strip-nondeterminism zip unzip
+    shellcheck strip-nondeterminism zip unzip git xauth
 "
 case ${1:-test} in
 run) packages=$run ;;
