@@ -6,7 +6,8 @@
 #
 # The system is made once with mmdebstrap from the Debian archive and kept
 # outside the repository (TAMRIVEX_ROOTS, default /var/cache/tamrivex) for
-# later runs; one left half-made, or whose packages dpkg finds broken, is
+# later runs; the clone goes to /root/tamrivex in it (TAMRIVEX_CLONE names
+# another, for runs side by side). One left half-made, or whose packages dpkg finds broken, is
 # made again. Everything runs in namespaces of its own: the mounts go when
 # it ends, and so does every process it started (X servers, buses, Wine);
 # its network is its own but for installing packages, so its displays never
@@ -17,16 +18,17 @@ set -eu
 # kernel views into the system, a /tmp of its own, and runs the command in
 # the clone with a clean environment.)
 if [ "${1:-}" = --inside ]; then
-    network=$2 root=$3
-    shift 3
+    network=$2 root=$3 clone=$4
+    shift 4
     [ "$network" = host ] || ip link set lo up
     mount --rbind /dev "$root/dev"
     mount --rbind /sys "$root/sys"
     mount -t proc proc "$root/proc"
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # shellcheck disable=SC2016 # expanded by the shell in the system
     exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-        TERM="${TERM:-dumb}" sh -c 'cd /root/tamrivex && exec "$@"' sh "$@"
+        TERM="${TERM:-dumb}" sh -c 'cd "$0" && exec "$@"' "$clone" "$@"
 fi
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
@@ -42,6 +44,7 @@ esac
 
 roots=${TAMRIVEX_ROOTS:-/var/cache/tamrivex}
 root=$roots/debian-$release
+clone=${TAMRIVEX_CLONE:-/root/tamrivex}
 made=$root/.tamrivex-made # written last, so a half-made system has none
 commit=$(git rev-parse HEAD)
 
@@ -69,11 +72,11 @@ if ! sound; then
 fi
 
 # A clone of the commit, made anew each run: the tests' builds start clean.
-rm -rf "$root/root/tamrivex"
-git clone --quiet --no-hardlinks "$PWD" "$root/root/tamrivex"
-git -C "$root/root/tamrivex" checkout --quiet --detach "$commit"
+rm -rf "${root:?}$clone"
+git clone --quiet --no-hardlinks "$PWD" "$root$clone"
+git -C "$root$clone" checkout --quiet --detach "$commit"
 
 # Packages installed with the host's network; then the command with no
 # network but a loopback of its own, its processes ended with it.
-unshare --mount --propagation private "$self" --inside host "$root" scripts/install-deps.sh test
-unshare --mount --pid --net --fork --propagation private "$self" --inside none "$root" "$@"
+unshare --mount --propagation private "$self" --inside host "$root" "$clone" scripts/install-deps.sh test
+unshare --mount --pid --net --fork --propagation private "$self" --inside none "$root" "$clone" "$@"
