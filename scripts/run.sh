@@ -1,5 +1,5 @@
 #!/bin/sh
-# Sets everything up (Debian 12, as root), builds the program and opens its window.
+# Sets everything up (Debian 12 or 13, as root), builds the program and opens its window.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -11,7 +11,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'MSG'
 Built build/app/window/qt/tamrivex, but there is no display to open its window on.
 On a desktop, run this command in a terminal of the desktop session.
-On a machine without one, give it a virtual display:  xvfb-run -a ./scripts/run.sh
+On a machine without one, give it a virtual display:
+    apt-get install xvfb && xvfb-run -a ./scripts/run.sh
 MSG
     exit 1
 fi
