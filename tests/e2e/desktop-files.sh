@@ -22,7 +22,7 @@ if appstreamcli validate --no-net "$metainfo_file" | grep -q 'url-homepage-missi
     homepage=--override=url-homepage-missing=info
     override=./usr/share/lintian/overrides/tamrivex
 else
-    wants_homepage=no homepage= override=
+    wants_homepage=no homepage='' override=''
 fi
 find . -type f | sort >"$stage.list"
 want=$(cat <<LIST
