@@ -40,9 +40,17 @@ dpkg --root="$root" --force-depends --force-script-chrootless -i "$deb" >"$work/
 [ -x "$root/usr/bin/tamrivex" ] || fail "not installed as /usr/bin/tamrivex"
 [ -f "$root/usr/share/applications/org.tamrivex.Tamrivex.desktop" ] || fail "no desktop entry"
 
-# Control flow integrity cannot be had on Debian 12: its C library start-up
-# files carry no IBT/SHSTK marking, so no program there has it (nor /bin/ls).
-checks=$(hardening-check --nocfprotection "$root/usr/bin/tamrivex") || fail "hardening-check: $checks"
+# Control flow integrity cannot be had on Debian 12 or 13: their C library
+# start-up files carry no IBT/SHSTK marking, so no program there has it (nor
+# /bin/ls). Branch protection (BTI, PAC) is an arm64 feature, which Debian 13's
+# hardening-check asks of every architecture's programs.
+skip=--nocfprotection
+if [ "$(dpkg --print-architecture)" != arm64 ] &&
+    grep -q nobranchprotection "$(command -v hardening-check)"; then
+    skip="$skip --nobranchprotection"
+fi
+# shellcheck disable=SC2086 # $skip: options, split
+checks=$(hardening-check $skip "$root/usr/bin/tamrivex") || fail "hardening-check: $checks"
 echo "hardening-check: $(echo "$checks" | tail -n +2 | sed 's/^ *//' | paste -sd ';' -)"
 
 start_xvfb

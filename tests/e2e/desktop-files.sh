@@ -12,6 +12,18 @@ id=org.tamrivex.Tamrivex
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 
 cd "$stage"
+metainfo_file=usr/share/metainfo/$id.metainfo.xml
+# AppStream 1.0 asks for a homepage, which the program does not have: there
+# that is the metainfo's one complaint, let through by name and nothing else,
+# and the package carries a lintian override saying so. Older validators
+# (0.16) ask for none, and the package needs no override.
+if appstreamcli validate --no-net "$metainfo_file" | grep -q 'url-homepage-missing'; then
+    wants_homepage=yes
+    homepage=--override=url-homepage-missing=info
+    override=./usr/share/lintian/overrides/tamrivex
+else
+    wants_homepage=no homepage='' override=''
+fi
 find . -type f | sort >"$stage.list"
 want=$(cat <<LIST
 ./usr/bin/tamrivex
@@ -25,11 +37,13 @@ want=$(cat <<LIST
 ./usr/share/icons/hicolor/48x48/apps/$id.png
 ./usr/share/icons/hicolor/64x64/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
+$override
 ./usr/share/man/ja/man1/tamrivex.1.gz
 ./usr/share/man/man1/tamrivex.1.gz
 ./usr/share/metainfo/$id.metainfo.xml
 LIST
 )
+want=$(echo "$want" | sed '/^$/d')
 [ "$(cat "$stage.list")" = "$want" ] || { diff "$stage.list" - <<EOF2 || true
 $want
 EOF2
@@ -42,11 +56,25 @@ for size in 16 32 48 64 128 256; do
 done
 
 desktop-file-validate "usr/share/applications/$id.desktop" || fail "desktop entry"
-# Pedantic: only the hint that the id has capitals may remain.
-metainfo=$(appstreamcli validate --pedantic --no-net "usr/share/metainfo/$id.metainfo.xml") ||
+# Pedantic: only the hint that the id has capitals may remain, with the
+# missing homepage where it is asked for, and where the validator is older
+# than the <developer> element, its word that it does not know it.
+# shellcheck disable=SC2086 # $homepage: one option or none
+metainfo=$(appstreamcli validate --pedantic --no-net $homepage "$metainfo_file") ||
     fail "metainfo: $metainfo"
-echo "$metainfo" | grep '^[EWIP]:' | grep -v 'cid-contains-uppercase-letter' && fail "metainfo: $metainfo"
-grep -q '<developer_name>' "usr/share/metainfo/$id.metainfo.xml" || fail "metainfo names no developer"
+known='cid-contains-uppercase-letter'
+[ "$wants_homepage" = no ] || known="$known\|^I: .*: url-homepage-missing\$"
+appstreamcli validate --no-net "$metainfo_file" | grep -q 'unknown-tag developer' &&
+    known="$known\|^I: .*: unknown-tag developer\$"
+echo "$metainfo" | grep '^[EWIP]:' | grep -v "$known" && fail "metainfo: $metainfo"
+if [ -n "$override" ]; then
+    # What lintian runs: the override hides nothing but the homepage.
+    tree=$(appstreamcli validate-tree --no-net "$homepage" . 2>&1) || fail "metainfo tree: $tree"
+    grep -qx 'tamrivex: appstream-metadata-validation-failed' "$override" || fail "override: $(cat "$override")"
+fi
+grep -q '<developer_name>' "$metainfo_file" && fail "metainfo uses the deprecated developer_name"
+tr -d '\n' <"$metainfo_file" | grep -q '<developer id="org.tamrivex">  *<name>The Tamrivex developers</name>  *</developer>' ||
+    fail "metainfo names no developer with an id"
 grep -q '^GenericName=Fortune$' "usr/share/applications/$id.desktop" || fail "no GenericName"
 grep -q '^GenericName\[ja\]=おみくじ$' "usr/share/applications/$id.desktop" || fail "no Japanese GenericName"
 # The manual pages render without a warning, in both languages.

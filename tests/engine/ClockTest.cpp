@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono;
 using namespace tamrivex;
@@ -163,32 +166,54 @@ TEST_F(TimeZone, GivesNothingOutsideTheClocksYears)
 }
 #endif
 
-// The reading is the local time of a moment between the two surrounding looks at the clock.
+// The reading is the local time of a moment between the two surrounding looks
+// at the clock, each worked out here without the code under test.
 TEST_F(TimeZone, ReadClockIsTheLocalTimeOfNow)
 {
+    struct Zone {
+        const char* name; // nullptr: the system's own zone
+        std::function<ClockFields(sys_seconds)> local;
+    };
+    std::vector<Zone> zones;
 #ifdef _WIN32
-    // Windows' own local time, read through the C library's view of the same zone.
-    auto local = [](system_clock::time_point t) {
-        const std::time_t s = system_clock::to_time_t(t);
-        std::tm tm{};
-        localtime_s(&tm, &s);
-        return ClockFields{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour};
-    };
-    const char* zones[] = {nullptr}; // the system's own zone
+    // Windows' own local time, through the C library's separate reckoning of the same zone.
+    zones.push_back(
+        {nullptr, [](sys_seconds t) {
+             const std::time_t s = t.time_since_epoch().count();
+             std::tm tm{};
+             localtime_s(&tm, &s);
+             return ClockFields{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour};
+         }});
 #else
-    auto local = [](system_clock::time_point t) {
-        return LocalClockFields(floor<seconds>(t)).value();
-    };
-    const char* zones[] = {"Asia/Tokyo", "America/St_Johns"};
+    // Zones of fixed offsets, whole, half and quarter hours either side of
+    // UTC, by std::chrono's calendar.
+    const std::pair<const char*, seconds> fixed[] = {
+        {"UTC0", 0s}, {"JST-9", 9h}, {"<-0330>3:30", -(3h + 30min)}, {"<+0545>-5:45", 5h + 45min}};
+    for (const auto& [name, offset] : fixed)
+        zones.push_back({name, [offset](sys_seconds t) { return AtOffset(t, offset); }});
+#if __cpp_lib_chrono >= 201907L
+    // Where the standard library has the time-zone database, named zones with
+    // daylight saving too, by the database's own rules.
+    for (const char* name : {"Asia/Tokyo", "America/St_Johns", "Europe/Berlin"})
+        zones.push_back({name, [name](sys_seconds t) {
+                             const auto local = locate_zone(name)->to_local(t);
+                             const auto day = floor<days>(local);
+                             const year_month_day date{day};
+                             return ClockFields{int(date.year()), int(unsigned(date.month())),
+                                                int(unsigned(date.day())),
+                                                int(floor<hours>(local - day).count())};
+                         }});
 #endif
-    for (const char* zone : zones) {
-        if (zone)
-            Use(zone);
-        auto before = system_clock::now();
-        std::optional<ClockFields> fields = ReadClock();
-        auto after = system_clock::now();
-        ASSERT_TRUE(fields.has_value());
-        EXPECT_TRUE(*fields == local(before) || *fields == local(after))
-            << (zone ? zone : "system zone") << ": " << *fields;
+#endif
+    for (const Zone& zone : zones) {
+        if (zone.name)
+            Use(zone.name);
+        const auto before = floor<seconds>(system_clock::now());
+        const std::optional<ClockFields> fields = ReadClock();
+        const auto after = floor<seconds>(system_clock::now());
+        ASSERT_TRUE(fields.has_value()) << (zone.name ? zone.name : "system zone");
+        EXPECT_TRUE(*fields == zone.local(before) || *fields == zone.local(after))
+            << (zone.name ? zone.name : "system zone") << ": " << *fields << ", want "
+            << zone.local(before);
     }
 }

@@ -37,6 +37,21 @@ constexpr WorkedExample WorkedExamples[] = {
     {{9999, 12, 31, 23}, 3652059, 4, 8, 7, 4},
 };
 
+// The published table, copied apart from the engine's: row DayStem, column
+// HourStem, each cell {VerdictIndex, AttributeIndex}.
+constexpr std::pair<int, int> ExpectedTable[10][10] = {
+    {{5, 6}, {3, 2}, {1, 3}, {1, 4}, {7, 1}, {4, 1}, {6, 7}, {6, 8}, {2, 1}, {2, 1}},
+    {{3, 2}, {5, 7}, {1, 3}, {1, 4}, {7, 2}, {7, 2}, {4, 7}, {6, 8}, {2, 2}, {2, 2}},
+    {{2, 3}, {2, 3}, {5, 8}, {3, 4}, {1, 5}, {1, 6}, {7, 3}, {4, 3}, {6, 9}, {6, 10}},
+    {{2, 4}, {2, 4}, {3, 4}, {5, 9}, {1, 5}, {1, 6}, {7, 4}, {7, 4}, {4, 9}, {6, 10}},
+    {{6, 1}, {6, 2}, {2, 5}, {2, 5}, {5, 10}, {3, 6}, {1, 7}, {1, 8}, {7, 5}, {4, 5}},
+    {{4, 1}, {6, 2}, {2, 6}, {2, 6}, {3, 6}, {5, 1}, {1, 7}, {1, 8}, {7, 6}, {7, 6}},
+    {{7, 7}, {4, 7}, {6, 3}, {6, 4}, {2, 7}, {2, 7}, {5, 2}, {3, 8}, {1, 9}, {1, 10}},
+    {{7, 8}, {7, 8}, {4, 3}, {6, 4}, {2, 8}, {2, 8}, {3, 8}, {5, 3}, {1, 9}, {1, 10}},
+    {{1, 1}, {1, 2}, {7, 9}, {4, 9}, {6, 5}, {6, 6}, {2, 9}, {2, 9}, {5, 4}, {3, 10}},
+    {{1, 1}, {1, 2}, {7, 10}, {7, 10}, {4, 5}, {6, 6}, {2, 10}, {2, 10}, {3, 10}, {5, 5}},
+};
+
 } // namespace
 
 TEST(Reading, WorkedExamples)
@@ -81,4 +96,36 @@ TEST(Reading, EveryTableEntryIsReachedWithinTenDays)
             seen.emplace(dayStem, ComputeHourStem(dayStem, hour));
         }
     EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST(Reading, EveryCellOfTheTable)
+{
+    for (int dayStem = 1; dayStem <= 10; ++dayStem)
+        for (int hourStem = 1; hourStem <= 10; ++hourStem) {
+            const ReadingEntry entry = LookupReading(dayStem, hourStem);
+            EXPECT_EQ(std::pair(entry.VerdictIndex, entry.AttributeIndex),
+                      ExpectedTable[dayStem - 1][hourStem - 1])
+                << "day stem " << dayStem << ", hour stem " << hourStem;
+        }
+}
+
+// From clock fields to texts: over ten days every cell is met, and the reading
+// carries that cell's indexes and the texts they name.
+TEST(Reading, ReadingsCarryTheirCellsTexts)
+{
+    for (int day = 1; day <= 10; ++day)
+        for (int hour = 0; hour < 24; ++hour) {
+            const ClockFields clock{2026, 12, day, hour};
+            const int dayStem =
+                ComputeDayStem(ComputeDayNumber(clock.Year, clock.Month, clock.Day));
+            const auto [verdict, attribute] =
+                ExpectedTable[dayStem - 1][ComputeHourStem(dayStem, hour) - 1];
+            const Reading reading = ComputeReading(clock);
+            EXPECT_EQ(std::pair(reading.VerdictIndex, reading.AttributeIndex),
+                      std::pair(verdict, attribute))
+                << day << " December 2026, " << hour << "h";
+            EXPECT_TRUE(reading.VerdictText == VerdictText(verdict)) << "not verdict " << verdict;
+            EXPECT_TRUE(reading.AttributeText == AttributeText(attribute))
+                << "not attribute " << attribute;
+        }
 }
