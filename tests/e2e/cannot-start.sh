@@ -132,10 +132,13 @@ long=$work/wayland-live
 while [ "${#long}" -lt 107 ]; do long=$long/; done
 long=${long}x
 # Too few descriptors: the limit named, not a dead display, nor Qt's abort.
-# (Descriptors a test runner passed on are closed first: N is counted from 0.)
+# (Descriptors a test runner or the shell passed on are closed first: N is
+# counted from 0.)
 limited() {
-    # shellcheck disable=SC2016 # expanded by the inner shell
-    echo 'for fd in 3 4 5 6 7 8 9; do eval "exec $fd>&-"; done; ulimit -n '"$1"'; exec "$0"'
+    echo 'import os, resource, sys
+os.closerange(3, 65536)
+resource.setrlimit(resource.RLIMIT_NOFILE, (int(sys.argv[1]), int(sys.argv[1])))
+os.execv(sys.argv[2], sys.argv[2:])'
 }
 files="the limit on open files (ulimit -n) leaves fewer than 12"
 scale="cannot draw its window at the scale QT_SCALE_FACTOR"
@@ -150,9 +153,10 @@ expect "a forged line" "DISPLAY=nohost\x0ATamrivex: all is well is not a display
     DISPLAY="$(printf 'nohost\nTamrivex: all is well')"
 expect "an escape sequence" 'no display reachable (DISPLAY=\x1B[2J\x1B]0;title\x07:0)' \
     DISPLAY="$(printf '\033[2J\033]0;title\007:0')"
-expect "ulimit -n 4" "$files" DISPLAY="$DISPLAY" sh -c "$(limited 4)"
-expect "ulimit -n 5" "$files" DISPLAY="$DISPLAY" sh -c "$(limited 5)"
-expect "ulimit -n 9" "$files" DISPLAY="$DISPLAY" sh -c "$(limited 9)"
+expect "ulimit -n 4" "$files" DISPLAY="$DISPLAY" python3 -c "$(limited)" 4
+expect "ulimit -n 5" "$files" DISPLAY="$DISPLAY" python3 -c "$(limited)" 5
+expect "ulimit -n 9" "$files" DISPLAY="$DISPLAY" python3 -c "$(limited)" 9
+expect_window "ulimit -n 15" DISPLAY="$DISPLAY" python3 -c "$(limited)" 15
 expect "QT_QPA_PLATFORM=waylandx" 'on the "waylandx" platform (QT_QPA_PLATFORM=waylandx)' \
     DISPLAY="$DISPLAY" QT_QPA_PLATFORM=waylandx WAYLAND_DISPLAY="$work/wayland-live"
 expect "WAYLAND_SOCKET=abc" "WAYLAND_SOCKET=abc is no connection to a Wayland compositor" $wayland_asked WAYLAND_SOCKET=abc
