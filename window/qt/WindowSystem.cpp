@@ -76,10 +76,10 @@ constexpr int FilesTheWindowNeeds = 12;
 // an answer.
 constexpr std::chrono::seconds XDeadline{5};
 
-// The scales a window is drawn at on the screens people use: the 419 px
-// client area is 105 px wide at 0.25 and 3352 px at 8, nearly a 4K
-// screen's width. Beyond them the window is too small to read or too large
-// for any screen, and Qt's geometry at 0, nan, inf or 1e9 is no size at all.
+// The scales at which the window is still one to read: at 0.25 its text is
+// a few pixels tall, at 8 its 419 px client area is 3352 px wide, with its
+// frame as much as a 4K screen holds. (At 0, nan, inf or 1e9 Qt's geometry
+// is no size at all, and the window never shows.)
 constexpr double MinimumScale = 0.25;
 constexpr double MaximumScale = 8;
 static_assert(MinimumScale > 0 && MinimumScale < 1 && MaximumScale > 1);
