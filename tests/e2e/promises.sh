@@ -152,8 +152,10 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 said=$(cat "$work/stderr")
-grep -q '^Tamrivex: .*fonts-ipaexfont-gothic' "$work/stderr" || fail "no word on the missing font: $said"
-grep -q '^Tamrivex: 日本語のフォント.*fonts-noto-cjk' "$work/stderr" || fail "no Japanese line on the missing font: $said"
+grep -q '^Tamrivex: .*fonts-ipaexfont-gothic.*fc-cache -f' "$work/stderr" || fail "no word on the missing font: $said"
+# (The same hint in both languages: a stale cache is as likely for either reader.)
+grep -q '^Tamrivex: 日本語のフォント.*fonts-noto-cjk.*fc-cache -f' "$work/stderr" ||
+    fail "no Japanese line on the missing font, with the cache's hint: $said"
 [ "$(wc -l <"$work/stderr")" = 2 ] || fail "want two lines: $said"
 # The window's words, read back by OCR from a screenshot (three times the
 # size: tesseract reads 12 px text poorly).
