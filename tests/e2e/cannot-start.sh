@@ -169,6 +169,17 @@ for factor in 0 nan inf 1e9 -2 0.1 9; do
 done
 expect_window "QT_SCALE_FACTOR=2" DISPLAY="$DISPLAY" QT_SCALE_FACTOR=2
 expect_window "QT_SCALE_FACTOR=x, which Qt ignores" DISPLAY="$DISPLAY" QT_SCALE_FACTOR=x
+# Warnings made fatal, with no runtime folder: Qt 6.4 warns of that folder
+# at every start, so the program says so in one line; later Qt starts.
+qt_core=$(readlink -f "$(ldd "$program" | sed -n 's/.*libQt6Core\.so\.6 => \([^ ]*\) .*/\1/p')")
+case ${qt_core##*.so.} in
+6.[0-4].*) expect "QT_FATAL_WARNINGS, no runtime folder, Qt ${qt_core##*.so.}" \
+    "cannot start with QT_FATAL_WARNINGS set and no usable runtime folder (XDG_RUNTIME_DIR)" \
+    DISPLAY="$DISPLAY" XDG_RUNTIME_DIR= QT_FATAL_WARNINGS=1 ;;
+6.*) expect_window "QT_FATAL_WARNINGS, no runtime folder, Qt ${qt_core##*.so.}" \
+    DISPLAY="$DISPLAY" XDG_RUNTIME_DIR= QT_FATAL_WARNINGS=1 ;;
+*) fail "which Qt: $qt_core" ;;
+esac
 # A server that takes the connection and never answers, in a few seconds:
 # one that reads and never replies, and an X server stopped.
 started=$(date +%s)

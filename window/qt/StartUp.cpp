@@ -1,5 +1,7 @@
 #include "window/qt/StartUp.h"
 
+#include "window/qt/Messages.h"
+
 #include <QByteArray>
 #include <QLibraryInfo>
 #include <QVersionNumber>
@@ -87,6 +89,14 @@ bool QuietStart()
     }
     if (usableRuntimeDir || !LooksForRuntimeFolderAtStart())
         return false;
+    // With warnings made fatal, Qt's words about the folder would abort the
+    // program, without a word once they are left out: one line instead.
+    if (const char* fatal = std::getenv("QT_FATAL_WARNINGS"); fatal && *fatal && *fatal != '0') {
+        Say("cannot start with QT_FATAL_WARNINGS set and no usable runtime folder "
+            "(XDG_RUNTIME_DIR): this Qt warns of the folder at every start. Name one, or unset "
+            "QT_FATAL_WARNINGS.");
+        std::exit(EXIT_FAILURE);
+    }
     // Where Qt would make a folder, let its mkdir fail in a place where
     // nothing can be made: a missing XDG_RUNTIME_DIR is named no more (no
     // Wayland socket can be in it), and the fallback goes to TMPDIR, which
