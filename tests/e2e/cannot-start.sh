@@ -110,27 +110,27 @@ echo "refused platforms: nothing bound, made or started"
 # A display that is there, and what else the environment says.
 own_xvfb
 export DISPLAY # (for xdotool)
-# A Wayland socket that answers (a compositor's, as far as a connection
-# shows), for the cases where Wayland is asked for but cannot be used; and
-# a display that takes a connection and never answers.
+# Wayland sockets that answer (a compositor's, as far as a connection
+# shows), for the cases where Wayland is asked for but cannot be used: one
+# of them with a path of 107 bytes, all that a socket's path holds, so that
+# a path one byte longer, cut short, would be it. And a display that takes
+# a connection and never answers.
+long=$work/
+while [ "${#long}" -lt 107 ]; do long=${long}w; done
 python3 -c 'import socket, sys, time
-wayland = socket.socket(socket.AF_UNIX); wayland.bind(sys.argv[1]); wayland.listen(8)
+for path in sys.argv[1:]:
+    wayland = socket.socket(socket.AF_UNIX); wayland.bind(path); wayland.listen(8)
 silent = socket.socket(); silent.bind(("127.0.0.1", 0)); silent.listen(8)
 print(silent.getsockname()[1] - 6000, flush=True)
 clients = []
 while True:
-    clients.append(silent.accept()[0])' "$work/wayland-live" >"$work/silent" &
+    clients.append(silent.accept()[0])' "$work/wayland-live" "$long" >"$work/silent" &
 SILENT=$!
 for _ in $(seq 100); do
     [ -s "$work/silent" ] && break
     sleep 0.05
 done
 silent=127.0.0.1:$(cat "$work/silent")
-# A path of 108 bytes that, cut to the 107 a socket's path holds, would be
-# the live socket's.
-long=$work/wayland-live
-while [ "${#long}" -lt 107 ]; do long=$long/; done
-long=${long}x
 # Too few descriptors: the limit named, not a dead display, nor Qt's abort.
 # (Descriptors a test runner or the shell passed on are closed first: N is
 # counted from 0.)
@@ -162,8 +162,8 @@ expect "QT_QPA_PLATFORM=waylandx" 'on the "waylandx" platform (QT_QPA_PLATFORM=w
 expect "WAYLAND_SOCKET=abc" "WAYLAND_SOCKET=abc is no connection to a Wayland compositor" $wayland_asked WAYLAND_SOCKET=abc
 expect "WAYLAND_SOCKET empty" "WAYLAND_SOCKET= is no connection to a Wayland compositor" $wayland_asked WAYLAND_SOCKET=
 expect "WAYLAND_SOCKET=999" "WAYLAND_SOCKET=999 is no connection to a Wayland compositor" $wayland_asked WAYLAND_SOCKET=999
-expect "WAYLAND_DISPLAY of 108 bytes" "the Wayland socket $long has a path longer than a socket's can be (107 bytes)" \
-    DISPLAY="$DISPLAY" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$long"
+expect "WAYLAND_DISPLAY of 108 bytes" "the Wayland socket ${long}x has a path longer than a socket's can be (107 bytes)" \
+    DISPLAY="$DISPLAY" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="${long}x"
 for factor in 0 nan inf 1e9 -2 0.1 9; do
     expect "QT_SCALE_FACTOR=$factor" "$scale=$factor: give one from 0.25 to 8" DISPLAY="$DISPLAY" QT_SCALE_FACTOR="$factor"
 done
