@@ -103,15 +103,18 @@ if [ "$(id -u)" = 0 ]; then chown 65534 "$others" && chmod 700 "$others"; else o
 for runtime in unset "" relative "$work/missing" "$work/open" "$work/link" "$work/file" "$others"; do
     runtime_is=XDG_RUNTIME_DIR=$runtime
     [ "$runtime" != unset ] || runtime_is=-uXDG_RUNTIME_DIR
+    # (A file for each thread: no call is split by another's.)
+    rm -f "$work"/trace.*
     SHOT="$out/promise.png" start_and_shoot env "$runtime_is" "$UNDER_STRACE" TMPDIR="$work/tmp" \
-        strace -f -qq -o "$work/trace" -e trace=%file,%desc "$program" 2>"$work/stderr"
+        strace -ff -qq -o "$work/trace" -e trace=%file,%desc "$program" 2>"$work/stderr"
     close_and_check
     [ ! -s "$work/stderr" ] || fail "XDG_RUNTIME_DIR $runtime: said $(cat "$work/stderr")"
     [ -z "$(ls -A "$work/tmp")" ] || fail "XDG_RUNTIME_DIR $runtime: made $(ls -A "$work/tmp") in TMPDIR"
     [ ! -e "$work/missing" ] || fail "made the missing runtime folder $work/missing"
     [ ! -e relative ] || fail "made the relative runtime folder relative"
     [ "$(stat -c %a "$work/open")" = 755 ] || fail "changed the mode of $work/open"
-    made=$(grep -E 'mkdir|O_CREAT|rename|unlink|symlink|truncate|chmod' "$work/trace" | grep -v ' = -1 ' |
+    ls "$work"/trace.* >/dev/null 2>&1 || fail "XDG_RUNTIME_DIR $runtime: no trace of the program"
+    made=$(cat "$work"/trace.* | grep -E 'mkdir|O_CREAT|rename|unlink|symlink|truncate|chmod' | grep -v ' = -1 ' |
         grep -v '/fontconfig/' || true)
     [ -z "$made" ] || fail "XDG_RUNTIME_DIR $runtime: wrote files: $made"
 done
