@@ -9,6 +9,7 @@ program=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
 work=$(mktemp -d)
+# shellcheck disable=SC2154 # held: the trap's own loop variable
 trap 'stop_x; for held in ${HOLDER:-} ${SILENT:-}; do kill "$held"; done; rm -rf "$work"' EXIT
 cd "$work"
 # shellcheck disable=SC3045 # dash, the sh here, has ulimit -c and -n
@@ -45,7 +46,7 @@ expect_window() {
     wait_for_exit "$PID"
     [ "$STATUS" = 0 ] || fail "$name: exit status $STATUS after the window closed"
     PID=
-    [ ! -s stderr ] && [ ! -s stdout ] || fail "$name: said $(cat stdout stderr)"
+    if [ -s stderr ] || [ -s stdout ]; then fail "$name: said $(cat stdout stderr)"; fi
     echo "$name: the window"
 }
 
@@ -142,7 +143,6 @@ os.execv(sys.argv[2], sys.argv[2:])'
 }
 files="the limit on open files (ulimit -n) leaves fewer than 12"
 scale="cannot draw its window at the scale QT_SCALE_FACTOR"
-wayland_asked="QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$work/wayland-live"
 
 # name | outcome: a window, or the one line's cause | environment
 expect_window "QT_QPA_PLATFORM=;;" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=";;"
@@ -159,9 +159,9 @@ expect "ulimit -n 9" "$files" DISPLAY="$DISPLAY" python3 -c "$(limited)" 9
 expect_window "ulimit -n 15" DISPLAY="$DISPLAY" python3 -c "$(limited)" 15
 expect "QT_QPA_PLATFORM=waylandx" 'on the "waylandx" platform (QT_QPA_PLATFORM=waylandx)' \
     DISPLAY="$DISPLAY" QT_QPA_PLATFORM=waylandx WAYLAND_DISPLAY="$work/wayland-live"
-expect "WAYLAND_SOCKET=abc" "WAYLAND_SOCKET=abc is no connection to a Wayland compositor" $wayland_asked WAYLAND_SOCKET=abc
-expect "WAYLAND_SOCKET empty" "WAYLAND_SOCKET= is no connection to a Wayland compositor" $wayland_asked WAYLAND_SOCKET=
-expect "WAYLAND_SOCKET=999" "WAYLAND_SOCKET=999 is no connection to a Wayland compositor" $wayland_asked WAYLAND_SOCKET=999
+expect "WAYLAND_SOCKET=abc" "WAYLAND_SOCKET=abc is no connection to a Wayland compositor" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-live" WAYLAND_SOCKET=abc
+expect "WAYLAND_SOCKET empty" "WAYLAND_SOCKET= is no connection to a Wayland compositor" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-live" WAYLAND_SOCKET=
+expect "WAYLAND_SOCKET=999" "WAYLAND_SOCKET=999 is no connection to a Wayland compositor" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-live" WAYLAND_SOCKET=999
 expect "WAYLAND_DISPLAY of 108 bytes" "the Wayland socket ${long}x has a path longer than a socket's can be (107 bytes)" \
     DISPLAY="$DISPLAY" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="${long}x"
 for factor in 0 nan inf 1e9 -2 0.1 9; do

@@ -23,9 +23,15 @@ const Case Cases[] = {
     {"escape sequence", "\x1b[31mred", "\\x1B[31mred"},
     {"bell and DEL", "\x07\x7f", "\\x07\\x7F"},
     {"backslash, so escapes stay unambiguous", "a\\x0A", "a\\\\x0A"},
-    {"C1 CSI as UTF-8", "\xc2\x9b" "31m", "\\xC2\\x9B31m"},
+    {"C1 CSI as UTF-8",
+     "\xc2\x9b"
+     "31m",
+     "\\xC2\\x9B31m"},
     {"no-break space, the first past C1", "\xc2\xa0", "\xc2\xa0"},
-    {"a lone C1 byte", "\x9b" "31m", "\\x9B31m"},
+    {"a lone C1 byte",
+     "\x9b"
+     "31m",
+     "\\x9B31m"},
     {"overlong slash", "\xc0\xaf", "\\xC0\\xAF"},
     {"overlong three-byte form", "\xe0\x80\x8a", "\\xE0\\x80\\x8A"},
     {"surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
