@@ -167,7 +167,12 @@ expect "WAYLAND_DISPLAY of 108 bytes" "the Wayland socket ${long}x has a path lo
 for factor in 0 nan inf 1e9 -2 0.1 9; do
     expect "QT_SCALE_FACTOR=$factor" "$scale=$factor: give one from 0.25 to 8" DISPLAY="$DISPLAY" QT_SCALE_FACTOR="$factor"
 done
+for factors in 1e9 "2;0" "screen=inf"; do
+    expect "QT_SCREEN_SCALE_FACTORS=$factors" "cannot draw its window at the scale QT_SCREEN_SCALE_FACTORS=$factors: give one from 0.25 to 8" \
+        DISPLAY="$DISPLAY" QT_SCREEN_SCALE_FACTORS="$factors"
+done
 expect_window "QT_SCALE_FACTOR=2" DISPLAY="$DISPLAY" QT_SCALE_FACTOR=2
+expect_window "QT_SCREEN_SCALE_FACTORS=1.5;2" DISPLAY="$DISPLAY" QT_SCREEN_SCALE_FACTORS="1.5;2"
 expect_window "QT_SCALE_FACTOR=x, which Qt ignores" DISPLAY="$DISPLAY" QT_SCALE_FACTOR=x
 # Warnings made fatal, with no runtime folder: Qt 6.4 warns of that folder
 # at every start, so the program says so in one line; later Qt starts.

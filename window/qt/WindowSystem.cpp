@@ -5,6 +5,7 @@
 #include "window/qt/XDisplay.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <algorithm>
 #include <array>
@@ -126,18 +127,32 @@ std::string WaylandProblem()
     return answered ? std::string() : "no Wayland compositor answers at " + path;
 }
 
-// Empty where QT_SCALE_FACTOR is unset, or a scale a window can be drawn at.
-// Qt takes any number it can read; what it cannot read, it ignores.
+// Whether a scale Qt reads from the environment is one the window can be
+// drawn at. Qt takes any number it can read; what it cannot read, it ignores.
+bool IsUsableScale(const QByteArray& factor)
+{
+    bool isNumber = false;
+    const double scale = factor.toDouble(&isNumber);
+    return !isNumber || (std::isfinite(scale) && scale >= MinimumScale && scale <= MaximumScale);
+}
+
+// Empty where the scales asked for, QT_SCALE_FACTOR and each screen's in
+// QT_SCREEN_SCALE_FACTORS ("2;1.5", or "NAME=2;..."), are unset or usable.
 std::string ScaleProblem()
 {
-    const char* asked = std::getenv("QT_SCALE_FACTOR");
-    bool isNumber = false;
-    const double scale = QByteArray(asked ? asked : "").toDouble(&isNumber);
-    if (!isNumber || (std::isfinite(scale) && scale >= MinimumScale && scale <= MaximumScale))
+    QByteArray named;
+    if (const QByteArray all = qgetenv("QT_SCALE_FACTOR"); !IsUsableScale(all))
+        named = "QT_SCALE_FACTOR";
+    for (const QByteArray& screen : qgetenv("QT_SCREEN_SCALE_FACTORS").split(';'))
+        if (!IsUsableScale(screen.mid(screen.indexOf('=') + 1)))
+            named = "QT_SCREEN_SCALE_FACTORS";
+    if (named.isEmpty())
         return {};
-    return "cannot draw its window at the scale QT_SCALE_FACTOR=" + std::string(asked) +
-           ": give one from " + QByteArray::number(MinimumScale).toStdString() + " to " +
-           QByteArray::number(MaximumScale).toStdString() + ", or unset QT_SCALE_FACTOR.";
+    return "cannot draw its window at the scale " + named.toStdString() + "=" +
+           qgetenv(named.constData()).toStdString() + ": give one from " +
+           QByteArray::number(MinimumScale).toStdString() + " to " +
+           QByteArray::number(MaximumScale).toStdString() + ", or unset " + named.toStdString() +
+           ".";
 }
 
 } // namespace
