@@ -88,19 +88,33 @@ close_and_check
 [ -e "$work/launched" ] || fail "the dbus-launch recorder recorded nothing even when asked for"
 echo "D-Bus: nothing launched"
 
-# Nothing written: no runtime folder, with XDG_RUNTIME_DIR unset or naming a
-# missing folder; strace sees no file made anywhere (fontconfig's own caches aside).
-mkdir "$work/tmp"
-for runtime in unset "$work/missing"; do
-    if [ "$runtime" = unset ]; then unset_runtime="-u XDG_RUNTIME_DIR"; set_runtime=""; else
-        unset_runtime=""; set_runtime="XDG_RUNTIME_DIR=$runtime"; fi
-    # shellcheck disable=SC2086
-    SHOT="$out/promise.png" start_and_shoot env $unset_runtime "$UNDER_STRACE" $set_runtime TMPDIR="$work/tmp" \
-        strace -f -qq -o "$work/trace" -e trace=%file,%desc "$program"
+# Nothing written and nothing said, whatever the runtime folder: unset, or
+# named but unusable as one. No runtime folder is made (Qt 6.4 would make
+# one, and say so, in TMPDIR or where XDG_RUNTIME_DIR names a missing one),
+# and strace sees no file made anywhere (fontconfig's own caches aside).
+mkdir "$work/tmp" "$work/open" "$work/others"
+chmod 755 "$work/open"
+ln -s "$XDG_RUNTIME_DIR" "$work/link"
+: >"$work/file"
+# Another user's: a folder given away where the tests run as root, the
+# root folder where they do not.
+others=$work/others
+if [ "$(id -u)" = 0 ]; then chown 65534 "$others" && chmod 700 "$others"; else others=/; fi
+for runtime in unset "" relative "$work/missing" "$work/open" "$work/link" "$work/file" "$others"; do
+    runtime_is=XDG_RUNTIME_DIR=$runtime
+    [ "$runtime" != unset ] || runtime_is=-uXDG_RUNTIME_DIR
+    # (A file for each thread: no call is split by another's.)
+    rm -f "$work"/trace.*
+    SHOT="$out/promise.png" start_and_shoot env "$runtime_is" "$UNDER_STRACE" TMPDIR="$work/tmp" \
+        strace -ff -qq -o "$work/trace" -e trace=%file,%desc "$program" 2>"$work/stderr"
     close_and_check
+    [ ! -s "$work/stderr" ] || fail "XDG_RUNTIME_DIR $runtime: said $(cat "$work/stderr")"
     [ -z "$(ls -A "$work/tmp")" ] || fail "XDG_RUNTIME_DIR $runtime: made $(ls -A "$work/tmp") in TMPDIR"
     [ ! -e "$work/missing" ] || fail "made the missing runtime folder $work/missing"
-    made=$(grep -E 'mkdir|O_CREAT|rename|unlink|symlink|truncate' "$work/trace" | grep -v ' = -1 ' |
+    [ ! -e relative ] || fail "made the relative runtime folder relative"
+    [ "$(stat -c %a "$work/open")" = 755 ] || fail "changed the mode of $work/open"
+    ls "$work"/trace.* >/dev/null 2>&1 || fail "XDG_RUNTIME_DIR $runtime: no trace of the program"
+    made=$(cat "$work"/trace.* | grep -E 'mkdir|O_CREAT|rename|unlink|symlink|truncate|chmod' | grep -v ' = -1 ' |
         grep -v '/fontconfig/' || true)
     [ -z "$made" ] || fail "XDG_RUNTIME_DIR $runtime: wrote files: $made"
 done
@@ -141,8 +155,10 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 said=$(cat "$work/stderr")
-grep -q '^Tamrivex: .*fonts-ipaexfont-gothic' "$work/stderr" || fail "no word on the missing font: $said"
-grep -q '^Tamrivex: 日本語のフォント.*fonts-noto-cjk' "$work/stderr" || fail "no Japanese line on the missing font: $said"
+grep -q '^Tamrivex: .*fonts-ipaexfont-gothic.*fc-cache -f' "$work/stderr" || fail "no word on the missing font: $said"
+# (The same hint in both languages: a stale cache is as likely for either reader.)
+grep -q '^Tamrivex: 日本語のフォント.*fonts-noto-cjk.*fc-cache -f' "$work/stderr" ||
+    fail "no Japanese line on the missing font, with the cache's hint: $said"
 [ "$(wc -l <"$work/stderr")" = 2 ] || fail "want two lines: $said"
 # The window's words, read back by OCR from a screenshot (three times the
 # size: tesseract reads 12 px text poorly).

@@ -115,7 +115,8 @@ bool WarnWithoutJapaneseFont()
             "Install fonts-ipaexfont-gothic or fonts-noto-cjk; where one is, its cache may be "
             "stale: fc-cache -f.");
         Say("日本語のフォントが見つからないため、運勢を表示できません。"
-            "fonts-ipaexfont-gothic か fonts-noto-cjk を入れてください。");
+            "fonts-ipaexfont-gothic か fonts-noto-cjk を入れてください。"
+            "入っている場合は、キャッシュが古いのかもしれません（fc-cache -f）。");
     }
     return false;
 }

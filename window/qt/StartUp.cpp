@@ -1,6 +1,10 @@
 #include "window/qt/StartUp.h"
 
+#include "window/qt/Messages.h"
+
 #include <QByteArray>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 
 #include <cerrno>
 #include <csignal>
@@ -9,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tamrivex {
 
@@ -22,17 +27,13 @@ bool IsUsableRuntimeFolder(const char* path)
            info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
 }
 
-// One Qt would create, or change the mode of: a missing folder, or one of
-// ours with other permissions. (Someone else's it only complains about.)
-bool QtWouldWriteTo(const char* path)
-{
-    struct stat info {};
-    if (!path || !*path)
-        return false;
-    if (lstat(path, &info) != 0)
-        return true;
-    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 07777) != 0700;
-}
+// Qt before 6.5 looks, while it starts, for a Flatpak marker in its runtime
+// folder, and makes that folder where it is missing (XDG_RUNTIME_DIR, or
+// TMPDIR's runtime-USER where that is unset or unusable), saying so on
+// standard error. Qt 6.5 on looks for /.flatpak-info instead and touches no
+// runtime folder at start. (Asked of the Qt in use: a build for one may run
+// with the other.)
+bool LooksForRuntimeFolderAtStart() { return QLibraryInfo::version() < QVersionNumber(6, 5); }
 
 bool IsSocket(const std::string& path)
 {
@@ -50,15 +51,24 @@ void KeepStandardStreams()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool AtTheFileLimit()
+bool AtTheFileLimit() { return !MayOpenFiles(1); }
+
+bool MayOpenFiles(int count)
 {
-    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0)
+    std::vector<int> held;
+    for (int fd = open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0;
+         fd = fcntl(held.front(), F_DUPFD_CLOEXEC, 0)) {
+        held.push_back(fd);
+        if (int(held.size()) >= count)
+            break;
+    }
+    const bool may = int(held.size()) >= count;
+    for (int fd : held)
         close(fd);
-    return fd < 0 && errno == EMFILE;
+    return may;
 }
 
-void QuietStart()
+bool QuietStart()
 {
     // Generic plugins are input drivers for a bare screen: tuiotouch would
     // listen on UDP port 3333 of every interface, evdev read the devices.
@@ -77,15 +87,26 @@ void QuietStart()
         setenv("DBUS_SESSION_BUS_ADDRESS",
                IsSocket(bus) ? ("unix:path=" + path.toStdString()).c_str() : "disabled:", 1);
     }
-    if (usableRuntimeDir)
-        return;
-    // Qt 6.4 makes a runtime folder in TMPDIR while it looks for a Flatpak
-    // marker there: let that mkdir fail in a place where nothing can be made,
-    // and keep Qt from making or changing the folder named. (The program
-    // makes no file of its own, so nothing else needs TMPDIR.)
-    if (QtWouldWriteTo(runtimeDir))
+    if (usableRuntimeDir || !LooksForRuntimeFolderAtStart())
+        return false;
+    // With warnings made fatal, Qt's words about the folder would abort the
+    // program, without a word once they are left out: one line instead.
+    if (const char* fatal = std::getenv("QT_FATAL_WARNINGS"); fatal && *fatal && *fatal != '0') {
+        Say("cannot start with QT_FATAL_WARNINGS set and no usable runtime folder "
+            "(XDG_RUNTIME_DIR): this Qt warns of the folder at every start. Name one, or unset "
+            "QT_FATAL_WARNINGS.");
+        std::exit(EXIT_FAILURE);
+    }
+    // Where Qt would make a folder, let its mkdir fail in a place where
+    // nothing can be made: a missing XDG_RUNTIME_DIR is named no more (no
+    // Wayland socket can be in it), and the fallback goes to TMPDIR, which
+    // the program uses for nothing else. What Qt then says of the folder is
+    // left out: the program needs none, and nothing it does has failed.
+    struct stat info {};
+    if (runtimeDir && *runtimeDir && lstat(runtimeDir, &info) != 0)
         unsetenv("XDG_RUNTIME_DIR");
     setenv("TMPDIR", "/dev/null", 1);
+    return true;
 }
 
 } // namespace tamrivex

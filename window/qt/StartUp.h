@@ -20,10 +20,15 @@ struct NoCommandLine {
 
 // The environment Qt starts from: no generic input plugins, no D-Bus bus
 // launched, no runtime folder made. Changed before Qt starts and left so:
-// once Qt runs threads, setenv and unsetenv are no longer safe.
-void QuietStart();
+// once Qt runs threads, setenv and unsetenv are no longer safe. Says whether
+// the Qt in use will, while QApplication is made, complain of a runtime
+// folder that the program has kept it from making (LeaveOutRuntimeFolderLines).
+[[nodiscard]] bool QuietStart();
 
 // Whether the process may open no more files (ulimit -n), as it is now.
 bool AtTheFileLimit();
+
+// Whether the process may still open this many files at once.
+bool MayOpenFiles(int count);
 
 } // namespace tamrivex

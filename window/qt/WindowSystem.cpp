@@ -2,18 +2,22 @@
 
 #include "window/qt/Messages.h"
 #include "window/qt/StartUp.h"
+#include "window/qt/XDisplay.h"
 
 #include <QByteArray>
-
-#include <xcb/xcb.h>
+#include <QByteArrayList>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -44,7 +48,17 @@ std::string NameOf(const std::string& entry)
     return name;
 }
 
-bool IsWayland(const std::string& name) { return name.starts_with("wayland"); }
+// The platforms whose window a user can see and close, by the names of
+// Qt's plugins for them (Qt matches a name in any case, whole).
+constexpr std::array DesktopPlatforms{"xcb", "wayland", "wayland-egl"};
+
+bool IsDesktop(const std::string& name)
+{
+    return std::find(DesktopPlatforms.begin(), DesktopPlatforms.end(), name) !=
+           DesktopPlatforms.end();
+}
+
+bool IsWayland(const std::string& name) { return IsDesktop(name) && name.starts_with("wayland"); }
 
 [[noreturn]] void CannotStart(const std::string& line)
 {
@@ -52,56 +66,45 @@ bool IsWayland(const std::string& name) { return name.starts_with("wayland"); }
     std::exit(EXIT_FAILURE);
 }
 
-constexpr char AtTheLimit[] = "cannot open its window: the program may open no more files "
-                              "(ulimit -n), not even its connection to the display.";
+// Descriptors Qt takes while it opens the window beyond the three standard
+// streams: six on Qt 6.4 and 6.8 alike (the X connection, the event
+// dispatcher's, plugins and fonts opened in turn), doubled for a desktop's
+// theme and input method plugins. With fewer, Qt aborts or a plugin is
+// silently left out.
+constexpr int FilesTheWindowNeeds = 12;
 
-// Empty where DISPLAY names an X server that takes a connection made as Qt
-// will make it, and has the screen asked for; otherwise the cause, from
-// libxcb's answer. The reason a server gives for refusing, libxcb writes to
-// standard error itself: it is caught, for the program's own line.
-std::string XProblem()
+// Long enough for a server on another machine, short enough to be seen as
+// an answer.
+constexpr std::chrono::seconds XDeadline{5};
+
+// The scales at which the window is still one to read: at 0.25 its text is
+// a few pixels tall, at 8 its 419 px client area is 3352 px wide, with its
+// frame as much as a 4K screen holds. (At 0, nan, inf or 1e9 Qt's geometry
+// is no size at all, and the window never shows.)
+constexpr double MinimumScale = 0.25;
+constexpr double MaximumScale = 8;
+static_assert(MinimumScale > 0 && MinimumScale < 1 && MaximumScale > 1);
+
+// Empty where WAYLAND_SOCKET names a socket open in this process, as a
+// compositor that started the program hands it over.
+std::string HandedOverProblem(const char* named)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return "no display is named (DISPLAY is not set)";
-    int caught[2] = {-1, -1}, saved = -1, screen = 0;
-    if (pipe2(caught, O_CLOEXEC | O_NONBLOCK) == 0 && (saved = dup(STDERR_FILENO)) >= 0)
-        dup2(caught[1], STDERR_FILENO);
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    const bool atFileLimit = AtTheFileLimit(); // with the descriptors above still held
-    QByteArray said(1024, '\0');
-    if (saved >= 0) {
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        said.truncate(std::max<ssize_t>(0, read(caught[0], said.data(), said.size())));
-    }
-    for (int fd : caught)
-        if (fd >= 0)
-            close(fd);
-    said = saved >= 0 ? said.simplified() : QByteArray();
-
-    const std::string named = std::string("DISPLAY=") + display;
-    if (error == XCB_CONN_CLOSED_PARSE_ERR)
-        return named + " is not a display's name";
-    if (error == XCB_CONN_CLOSED_INVALID_SCREEN)
-        return "the display " + std::string(display) + " has no screen " + std::to_string(screen);
-    if (error == XCB_CONN_ERROR && !said.isEmpty())
-        return "the X server of " + named + " refused the connection: " + said.toStdString();
-    if (error && atFileLimit)
-        CannotStart(AtTheLimit);
-    if (error == XCB_CONN_ERROR)
-        return "no display reachable (" + named + ")";
-    return error ? "could not connect to " + named + " (libxcb error " + std::to_string(error) + ")"
-                 : std::string();
+    const std::string value = named;
+    char* end = nullptr;
+    errno = 0;
+    const long fd = std::strtol(value.c_str(), &end, 10);
+    struct stat info {};
+    const bool isSocket = !value.empty() && *end == '\0' && errno == 0 && fd >= 0 &&
+                          fd <= 1 << 30 && fstat(int(fd), &info) == 0 && S_ISSOCK(info.st_mode);
+    return isSocket ? std::string()
+                    : "WAYLAND_SOCKET=" + value + " is no connection to a Wayland compositor";
 }
 
 // Empty where a Wayland compositor listens where libwayland will look.
 std::string WaylandProblem()
 {
-    if (std::getenv("WAYLAND_SOCKET"))
-        return {}; // a connection handed over by the compositor itself
+    if (const char* handedOver = std::getenv("WAYLAND_SOCKET"))
+        return HandedOverProblem(handedOver);
     const char* named = std::getenv("WAYLAND_DISPLAY");
     std::string path = named && *named ? named : "wayland-0";
     if (path.front() != '/') {
@@ -111,6 +114,9 @@ std::string WaylandProblem()
         path = std::string(runtimeDir) + "/" + path;
     }
     sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+        return "the Wayland socket " + path + " has a path longer than a socket's can be (" +
+               std::to_string(sizeof address.sun_path - 1) + " bytes)";
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -121,6 +127,34 @@ std::string WaylandProblem()
     return answered ? std::string() : "no Wayland compositor answers at " + path;
 }
 
+// Whether a scale Qt reads from the environment is one the window can be
+// drawn at. Qt takes any number it can read; what it cannot read, it ignores.
+bool IsUsableScale(const QByteArray& factor)
+{
+    bool isNumber = false;
+    const double scale = factor.toDouble(&isNumber);
+    return !isNumber || (std::isfinite(scale) && scale >= MinimumScale && scale <= MaximumScale);
+}
+
+// Empty where the scales asked for, QT_SCALE_FACTOR and each screen's in
+// QT_SCREEN_SCALE_FACTORS ("2;1.5", or "NAME=2;..."), are unset or usable.
+std::string ScaleProblem()
+{
+    QByteArray named;
+    if (const QByteArray all = qgetenv("QT_SCALE_FACTOR"); !IsUsableScale(all))
+        named = "QT_SCALE_FACTOR";
+    for (const QByteArray& screen : qgetenv("QT_SCREEN_SCALE_FACTORS").split(';'))
+        if (!IsUsableScale(screen.mid(screen.indexOf('=') + 1)))
+            named = "QT_SCREEN_SCALE_FACTORS";
+    if (named.isEmpty())
+        return {};
+    return "cannot draw its window at the scale " + named.toStdString() + "=" +
+           qgetenv(named.constData()).toStdString() + ": give one from " +
+           QByteArray::number(MinimumScale).toStdString() + " to " +
+           QByteArray::number(MaximumScale).toStdString() + ", or unset " + named.toStdString() +
+           ".";
+}
+
 } // namespace
 
 void CheckWindowSystem()
@@ -129,25 +163,31 @@ void CheckWindowSystem()
     const std::string list = asked ? asked : "";
     std::vector<std::string> entries = EntriesOf(list);
     for (const std::string& entry : entries)
-        if (const std::string name = NameOf(entry); name != "xcb" && !IsWayland(name))
+        if (const std::string name = NameOf(entry); !IsDesktop(name))
             CannotStart("cannot show its window on the \"" + name +
                         "\" platform (QT_QPA_PLATFORM=" + list +
                         "): it needs a desktop session, X11 or Wayland. Unset "
                         "QT_QPA_PLATFORM.");
-    if (AtTheFileLimit())
-        CannotStart(AtTheLimit);
+    if (!MayOpenFiles(FilesTheWindowNeeds))
+        CannotStart("cannot open its window: the limit on open files (ulimit -n) leaves fewer "
+                    "than " +
+                    std::to_string(FilesTheWindowNeeds) +
+                    " for the connection to the display, Qt's plugins and the fonts.");
+    if (const std::string cause = ScaleProblem(); !cause.empty())
+        CannotStart(cause);
     // Qt's own choice is X11, or Wayland in a Wayland session: either will do
     // (Wayland named to Qt where X11 does not answer); where neither answers,
-    // the X11 cause is the one to name.
+    // the X11 cause is the one to name. A list of empty entries is no choice
+    // left to Qt: Qt would try none and abort.
     const bool qtChooses = entries.empty();
     if (qtChooses)
         entries = {"xcb", "wayland"};
     std::string causes;
     for (const std::string& entry : entries) {
-        const std::string cause = IsWayland(NameOf(entry)) ? WaylandProblem() : XProblem();
+        const std::string cause = IsWayland(NameOf(entry)) ? WaylandProblem() : XProblem(XDeadline);
         if (cause.empty()) {
             // Straight to it: Qt need not try (and report on) those before.
-            if (entry != entries.front())
+            if (!list.empty() || entry != entries.front())
                 setenv("QT_QPA_PLATFORM", entry.c_str(), 1);
             return;
         }

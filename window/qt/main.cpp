@@ -16,11 +16,13 @@ int main(int argc, char* argv[])
 {
     tamrivex::KeepStandardStreams();
     tamrivex::CheckWindowSystem();
-    tamrivex::QuietStart();
+    const bool quietRuntimeFolder = tamrivex::QuietStart();
     tamrivex::ConfigureIdentity();
     tamrivex::SayQtMessages();
+    tamrivex::LeaveOutRuntimeFolderLines(quietRuntimeFolder);
     tamrivex::NoCommandLine qtArguments(argc > 0 ? argv[0] : nullptr);
     QApplication app(qtArguments.Argc, qtArguments.Argv);
+    tamrivex::LeaveOutRuntimeFolderLines(false);
     tamrivex::ConfigureApplication();
 
     tamrivex::Form1 form;
