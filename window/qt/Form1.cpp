@@ -12,14 +12,39 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 
+#include <algorithm>
 #include <iterator>
 
 namespace tamrivex {
+
+namespace {
+
+// How much narrower than the text it draws Fusion (also under qt6ct's style,
+// which wraps it) sizes a menu item, as Qt 6.4 and 6.8 alike do; it elides
+// the difference away ("コピー(&C)" to "コピ…C)"). Its elision counts the
+// access key's hidden "&" as room taken, and it draws the check column 0.79
+// of the item's height wide (21 px at least) where it sized it at the least:
+// from 16 pt up the text loses that too. Other styles size what they draw.
+int ItemTextShortfall(const QMenu& menu, QAction* item)
+{
+    const QStyle* style = menu.style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    if (style->name() != QLatin1StringView("fusion"))
+        return 0;
+    const int accessKey = qCeil(QFontMetricsF(menu.font()).horizontalAdvance(QLatin1Char('&')));
+    const int leastCheckColumn = qRound(21 * menu.logicalDpiX() / 96.0);
+    const int checkColumn = int(menu.actionGeometry(item).height() * 0.79);
+    return accessKey + std::max(0, checkColumn - leastCheckColumn);
+}
+
+} // namespace
 
 // A fixed-size window: it can be moved, minimised and closed; it offers no
 // maximise, in its title-bar hints (Motif) and its size hints alike.
@@ -194,10 +219,7 @@ void Form1::ShowMenu(QPoint at, bool fromKeyboard)
     QMenu menu(this);
     menu.setFont(JapaneseFont(font()));
     menu.addAction(copy_);
-    // Qt 6.4 cuts an item whose text has an access key ("コピー(&C)" to
-    // "コピ…C)" from 16 px up) as if the "&" took room; that room is given.
-    menu.setMinimumWidth(menu.sizeHint().width() +
-                         QFontMetrics(menu.font()).horizontalAdvance(QLatin1Char('&')));
+    menu.setMinimumWidth(menu.sizeHint().width() + ItemTextShortfall(menu, copy_));
     if (fromKeyboard) {
         at = label1_->mapToGlobal(QPoint(0, label1_->height() / 2));
         // Once the menu is up: made active before, no focus event would reach assistive tools.
