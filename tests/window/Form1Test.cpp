@@ -422,6 +422,28 @@ private Q_SLOTS:
         }
     }
 
+    // The form's own layout, whatever area the screen reports: under a
+    // nonsense scale factor (QT_SCALE_FACTOR=0, nan, inf, 1e9; run so by the
+    // test command too) Qt reports empty or inverted areas, with edges at the
+    // ends of int, and the form grows with the text where it stands.
+    void laidOutWhateverAreaTheScreenReports()
+    {
+        Form1 form([] { return Verdict4; });
+        QFont desktop = form.font();
+        desktop.setPixelSize(16);
+        form.setFont(desktop);
+        QVERIFY(form.Load());
+        form.show();
+        QCoreApplication::processEvents();
+        const form::PixelRect client = form::Form1.ClientArea.Pixels(128);
+        QCOMPARE(form.minimumSize(), QSize(client.Width, client.Height));
+        QCOMPARE(form.maximumSize(), form.minimumSize());
+        QCOMPARE(Label(form, "Label1")->geometry(), ToQRect(form::Label1.Bounds.Pixels(128)));
+        QCOMPARE(Label(form, "Label2")->geometry(), ToQRect(form::Label2.Bounds.Pixels(128)));
+        for (const char* name : {"Label1", "Label2"})
+            QVERIFY2(!Label(form, name)->VisibleLayout().Elided, name);
+    }
+
     // The desktop's font changed while the window is open: the size is
     // worked out again, both ways.
     void labelsFollowAFontChangeWhileOpen()

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace tamrivex {
 
@@ -114,29 +115,43 @@ int Form1::DesktopEm() const
 
 // The form at the desktop's text size: the window and both boxes laid out
 // at the layout DPI that size asks for (as far as the screen's free area
-// holds the window), the window moved only as far as it takes to stay on
-// it, and the labels' em fitted again. Qt lays out at 96 DPI in
-// device-independent pixels, whatever the screen's scale.
+// holds the window and its frame), the window moved only as far as it takes
+// to stay on it, and the labels' em fitted again. Qt lays out at 96 DPI in
+// device-independent pixels, whatever the screen's scale. Where Qt knows no
+// usable screen area (a nonsense scale factor), the form grows with the text
+// where it stands.
 void Form1::FollowTextSize()
 {
     const int desktopEm = DesktopEm();
-    const QRect area = screen()->availableGeometry();
+    const QScreen* const shownOn = screen();
+    const std::optional<form::PixelRect> area =
+        shownOn ? form::Usable(ToEdges(shownOn->availableGeometry())) : std::nullopt;
     // Known once a window manager has framed the window; none before.
-    const QRect outer = frameGeometry();
-    const QSize frame = outer.size() - size();
-    const int layoutDpi =
-        form::CappedLayoutDpi(form::LayoutDpi(96, desktopEm), 96, {frame.width(), frame.height()},
-                              {area.width(), area.height()});
+    const form::PixelSize frame = FrameExtra();
+    laidOutFrame_ = frame;
+    int layoutDpi = form::LayoutDpi(96, desktopEm);
+    if (area)
+        layoutDpi = form::CappedLayoutDpi(layoutDpi, 96, frame, {area->Width, area->Height});
     const form::PixelSize pixels = form::ClientSize(layoutDpi);
     const QSize client(pixels.Width, pixels.Height);
     label1_->SetBox(ToQRect(form::Label1.Bounds.Pixels(layoutDpi)));
     label2_->SetBox(ToQRect(form::Label2.Bounds.Pixels(layoutDpi)));
-    const form::PixelRect kept =
-        form::KeepInside(ToPixelRect(QRect(outer.topLeft(), client + frame)), ToPixelRect(area));
     setFixedSize(client);
-    // The client area's place: the frame's, less the frame's top-left edges.
-    setGeometry(QRect(QPoint(kept.X, kept.Y) + (geometry().topLeft() - outer.topLeft()), client));
+    const std::optional<form::PixelRect> outer = form::Usable(ToEdges(frameGeometry()));
+    if (area && outer) {
+        const form::PixelRect kept = form::KeepInside(
+            {outer->X, outer->Y, client.width() + frame.Width, client.height() + frame.Height},
+            *area);
+        // The client area's place: the frame's, less the frame's top-left edges.
+        const QPoint edges = geometry().topLeft() - QPoint(outer->X, outer->Y);
+        setGeometry(QRect(QPoint(kept.X, kept.Y) + edges, client));
+    }
     FitLabels(desktopEm);
+}
+
+form::PixelSize Form1::FrameExtra() const
+{
+    return form::FrameExtra(ToEdges(frameGeometry()), ToEdges(geometry()));
 }
 
 // One size for both labels: the desktop's, or the largest below it (down to
@@ -172,9 +187,10 @@ void Form1::ExplainNoJapaneseFont()
 void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
 
 // Qt tells each top-level window, not a widget with a palette of its own (as
-// themes give the labels), that the scheme changed. The frame is known once
-// shown: where it takes the window off the screen's free area, the window is
-// laid out again to fit.
+// themes give the labels), that the scheme changed. Where the window's frame
+// turns out other than it was laid out for (none is known before a window
+// manager frames the window), it is laid out again for it, so that window and
+// frame keep to the screen's free area.
 bool Form1::event(QEvent* event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange) {
@@ -182,9 +198,14 @@ bool Form1::event(QEvent* event)
         label1_->update();
         label2_->update();
     }
-    if (event->type() == QEvent::Show && loaded_ &&
-        !screen()->availableGeometry().contains(frameGeometry()))
-        FollowTextSize();
+    // (A window manager frames a window before it maps it, so it is framed
+    // by its first paint; Qt has no event of its own for the frame.)
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Paint) && loaded_ &&
+        FrameExtra() != laidOutFrame_) {
+        laidOutFrame_ = FrameExtra();
+        QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
+    }
     return QWidget::event(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Clock.h"
+#include "window/FormScale.h"
 
 #include <QAction>
 #include <QWidget>
@@ -46,6 +47,7 @@ protected:
 private:
     int DesktopEm() const;
     void FollowTextSize();
+    form::PixelSize FrameExtra() const;
     void FitLabels(int desktopEm);
     void ShowMenu(QPoint at, bool fromKeyboard);
 
@@ -55,6 +57,7 @@ private:
     Clock clock_;
     QAction* copy_;
     bool loaded_ = false;
+    form::PixelSize laidOutFrame_{}; // what the frame added when last laid out
     WrappedLabel* label2_;
     WrappedLabel* label1_;
 };
