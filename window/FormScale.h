@@ -36,9 +36,12 @@ constexpr PixelSize ClientSize(int layoutDpi)
 }
 static_assert(ClientSize(96) == PixelSize{419, 136} && ClientSize(144) == PixelSize{629, 204});
 
-// The most the text may grow: the largest layout DPI, down to the window's
-// own, at which the client area and the frame's extra fit the screen's
-// available area. Past it the text fit makes the text smaller instead.
+// The most the text may grow: the largest layout DPI, down from the one the
+// text asks for, at which the client area and the frame's extra fit the
+// screen's available area. Past the window's own DPI the text fit makes the
+// text smaller instead; where the screen is too small for the window even at
+// its own DPI (800 x 600 at twice the scale), the form is laid out smaller
+// still, down to half that DPI, and its text fit goes down with it.
 constexpr int CappedLayoutDpi(int layoutDpi, int dpi, PixelSize frameExtra, PixelSize available)
 {
     const auto fits = [&](int at) {
@@ -46,14 +49,18 @@ constexpr int CappedLayoutDpi(int layoutDpi, int dpi, PixelSize frameExtra, Pixe
         return client.Width + frameExtra.Width <= available.Width &&
                client.Height + frameExtra.Height <= available.Height;
     };
-    while (layoutDpi > dpi && !fits(layoutDpi))
+    const int least = (dpi + 1) / 2;
+    while (layoutDpi > least && !fits(layoutDpi))
         --layoutDpi;
     return layoutDpi;
 }
 static_assert(CappedLayoutDpi(192, 96, {0, 0}, {1920, 1080}) == 192);
 static_assert(CappedLayoutDpi(192, 96, {10, 30}, {640, 480}) ==
               144); // 629 px wide: 145 DPI would give 633
-static_assert(CappedLayoutDpi(192, 96, {10, 30}, {320, 200}) == 96); // never below the DPI
+static_assert(CappedLayoutDpi(96, 96, {2, 21}, {1024, 768}) == 96);
+static_assert(CappedLayoutDpi(192, 192, {4, 42}, {800, 600}) == 182); // 794 px wide
+static_assert(CappedLayoutDpi(192, 96, {10, 30}, {320, 200}) == 71);  // 310 px wide
+static_assert(CappedLayoutDpi(96, 96, {10, 30}, {160, 100}) == 48);   // never below half
 
 // A window's outer rectangle moved left or up only as far as it takes to lie
 // inside the area; where it is larger than the area, its left or top edge

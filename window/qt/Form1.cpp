@@ -146,7 +146,7 @@ void Form1::FollowTextSize()
         const QPoint edges = geometry().topLeft() - QPoint(outer->X, outer->Y);
         setGeometry(QRect(QPoint(kept.X, kept.Y) + edges, client));
     }
-    FitLabels(desktopEm);
+    FitLabels(desktopEm, layoutDpi);
 }
 
 form::PixelSize Form1::FrameExtra() const
@@ -155,11 +155,12 @@ form::PixelSize Form1::FrameExtra() const
 }
 
 // One size for both labels: the desktop's, or the largest below it (down to
-// the floor) at which the verdict and the attributes both show whole.
-void Form1::FitLabels(int desktopEm)
+// the floor, which is lower where the screen made the form smaller than at
+// 96 DPI) at which the verdict and the attributes both show whole.
+void Form1::FitLabels(int desktopEm, int layoutDpi)
 {
     QFont japanese = JapaneseFont(font());
-    const int em = form::FittingEm(desktopEm, form::FloorEm(96), [&](int em) {
+    const int em = form::FittingEm(desktopEm, form::FloorEm(std::min(96, layoutDpi)), [&](int em) {
         japanese.setPixelSize(em);
         return label1_->FitsWhole(japanese) && label2_->FitsWhole(japanese);
     });

@@ -48,7 +48,7 @@ private:
     int DesktopEm() const;
     void FollowTextSize();
     form::PixelSize FrameExtra() const;
-    void FitLabels(int desktopEm);
+    void FitLabels(int desktopEm, int layoutDpi);
     void ShowMenu(QPoint at, bool fromKeyboard);
 
     WrappedLabel* VerdictLabel() const { return label1_; }
