@@ -94,15 +94,15 @@ constexpr std::optional<PixelRect> Usable(Edges edges)
     constexpr long long Farthest = 1 << 20; // px from the origin, either way
     const long long width = edges.Right - edges.Left + 1, height = edges.Bottom - edges.Top + 1;
     const auto near = [](long long at) { return at >= -Farthest && at <= Farthest; };
-    if (width <= 0 || height <= 0 || !near(edges.Left) || !near(edges.Top) ||
-        !near(edges.Right) || !near(edges.Bottom))
+    if (width <= 0 || height <= 0 || !near(edges.Left) || !near(edges.Top) || !near(edges.Right) ||
+        !near(edges.Bottom))
         return std::nullopt;
     return PixelRect{int(edges.Left), int(edges.Top), int(width), int(height)};
 }
 static_assert(Usable({0, 0, 1023, 767}) == PixelRect{0, 0, 1024, 768});
 static_assert(Usable({-1920, 0, -1, 1079}) == PixelRect{-1920, 0, 1920, 1080});
-static_assert(!Usable({0, 0, -1, -1}));   // empty (QT_SCALE_FACTOR=inf, 1e9)
-static_assert(!Usable({0, 0, -1025, -769})); // inverted (a negative scale)
+static_assert(!Usable({0, 0, -1, -1}));                         // empty (QT_SCALE_FACTOR=inf, 1e9)
+static_assert(!Usable({0, 0, -1025, -769}));                    // inverted (a negative scale)
 static_assert(!Usable({-2147483648LL, -2147483648LL, -1, -1})); // QT_SCALE_FACTOR=0, nan
 
 // What a window's frame adds to its client area, from the two rectangles;

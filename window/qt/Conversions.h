@@ -30,8 +30,8 @@ inline std::u16string_view ToUtf16View(const QString& text)
 }
 
 inline QRect ToQRect(form::PixelRect r) { return {r.X, r.Y, r.Width, r.Height}; }
-inline form::PixelRect ToPixelRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-// Its edges alone: where Qt gives an absurd rectangle, its width() overflows.
+// A rectangle by its edges alone: where Qt gives an absurd one, its width()
+// overflows.
 inline form::Edges ToEdges(const QRect& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
 
 inline QColor ToQColor(form::Rgb rgb) { return QColor(rgb.Red, rgb.Green, rgb.Blue); }
