@@ -210,9 +210,12 @@ bool Form1::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void Form1::paintEvent(QPaintEvent*)
+// What Qt asks to be painted: the window's own rect() overflows where a
+// nonsense scale factor left Qt no sane geometry for it.
+void Form1::paintEvent(QPaintEvent* event)
 {
-    QPainter(this).fillRect(rect(), ResolveColour(form::Form1.BackColour, QApplication::palette()));
+    QPainter(this).fillRect(event->rect(),
+                            ResolveColour(form::Form1.BackColour, QApplication::palette()));
 }
 
 // A maximise button that a window manager or Qt's own Wayland decoration
