@@ -9,6 +9,8 @@
 
 #include "window/FormDescription.h"
 
+#include <optional>
+
 namespace tamrivex::form {
 
 constexpr int BaseEmAt96Dpi = 12;
@@ -34,9 +36,12 @@ constexpr PixelSize ClientSize(int layoutDpi)
 }
 static_assert(ClientSize(96) == PixelSize{419, 136} && ClientSize(144) == PixelSize{629, 204});
 
-// The most the text may grow: the largest layout DPI, down to the window's
-// own, at which the client area and the frame's extra fit the screen's
-// available area. Past it the text fit makes the text smaller instead.
+// The most the text may grow: the largest layout DPI, down from the one the
+// text asks for, at which the client area and the frame's extra fit the
+// screen's available area. Past the window's own DPI the text fit makes the
+// text smaller instead; where the screen is too small for the window even at
+// its own DPI (800 x 600 at twice the scale), the form is laid out smaller
+// still, down to half that DPI, and its text fit goes down with it.
 constexpr int CappedLayoutDpi(int layoutDpi, int dpi, PixelSize frameExtra, PixelSize available)
 {
     const auto fits = [&](int at) {
@@ -44,14 +49,18 @@ constexpr int CappedLayoutDpi(int layoutDpi, int dpi, PixelSize frameExtra, Pixe
         return client.Width + frameExtra.Width <= available.Width &&
                client.Height + frameExtra.Height <= available.Height;
     };
-    while (layoutDpi > dpi && !fits(layoutDpi))
+    const int least = (dpi + 1) / 2;
+    while (layoutDpi > least && !fits(layoutDpi))
         --layoutDpi;
     return layoutDpi;
 }
 static_assert(CappedLayoutDpi(192, 96, {0, 0}, {1920, 1080}) == 192);
 static_assert(CappedLayoutDpi(192, 96, {10, 30}, {640, 480}) ==
               144); // 629 px wide: 145 DPI would give 633
-static_assert(CappedLayoutDpi(192, 96, {10, 30}, {320, 200}) == 96); // never below the DPI
+static_assert(CappedLayoutDpi(96, 96, {2, 21}, {1024, 768}) == 96);
+static_assert(CappedLayoutDpi(192, 192, {4, 42}, {800, 600}) == 182); // 794 px wide
+static_assert(CappedLayoutDpi(192, 96, {10, 30}, {320, 200}) == 71);  // 310 px wide
+static_assert(CappedLayoutDpi(96, 96, {10, 30}, {160, 100}) == 48);   // never below half
 
 // A window's outer rectangle moved left or up only as far as it takes to lie
 // inside the area; where it is larger than the area, its left or top edge
@@ -69,5 +78,45 @@ constexpr PixelRect KeepInside(PixelRect window, PixelRect area)
 static_assert(KeepInside({145, 200, 419, 160}, {0, 0, 1024, 768}) == PixelRect{145, 200, 419, 160});
 static_assert(KeepInside({145, 200, 900, 700}, {0, 0, 1024, 768}) == PixelRect{124, 68, 900, 700});
 static_assert(KeepInside({145, 200, 900, 700}, {0, 30, 800, 600}) == PixelRect{0, 30, 900, 700});
+
+// A rectangle by its edges, inclusive, as a toolkit keeps them (Qt's
+// QRect), wide enough that no difference of two overflows.
+struct Edges {
+    long long Left, Top, Right, Bottom;
+};
+
+// The rectangle, where it is one a window can be laid out by: not empty, and
+// no further out or larger than any screen. Under a nonsense scale factor
+// (0, nan, inf, 1e9) Qt gives empty or inverted areas, or edges at the ends
+// of int, whose width an int cannot hold.
+constexpr std::optional<PixelRect> Usable(Edges edges)
+{
+    constexpr long long Farthest = 1 << 20; // px from the origin, either way
+    const long long width = edges.Right - edges.Left + 1, height = edges.Bottom - edges.Top + 1;
+    const auto near = [](long long at) { return at >= -Farthest && at <= Farthest; };
+    if (width <= 0 || height <= 0 || !near(edges.Left) || !near(edges.Top) || !near(edges.Right) ||
+        !near(edges.Bottom))
+        return std::nullopt;
+    return PixelRect{int(edges.Left), int(edges.Top), int(width), int(height)};
+}
+static_assert(Usable({0, 0, 1023, 767}) == PixelRect{0, 0, 1024, 768});
+static_assert(Usable({-1920, 0, -1, 1079}) == PixelRect{-1920, 0, 1920, 1080});
+static_assert(!Usable({0, 0, -1, -1}));                         // empty (QT_SCALE_FACTOR=inf, 1e9)
+static_assert(!Usable({0, 0, -1025, -769}));                    // inverted (a negative scale)
+static_assert(!Usable({-2147483648LL, -2147483648LL, -1, -1})); // QT_SCALE_FACTOR=0, nan
+
+// What a window's frame adds to its client area, from the two rectangles;
+// none where either is no usable rectangle or the frame does not hold the
+// client area.
+constexpr PixelSize FrameExtra(Edges frame, Edges client)
+{
+    const std::optional<PixelRect> outer = Usable(frame), inner = Usable(client);
+    if (!outer || !inner || outer->Width < inner->Width || outer->Height < inner->Height)
+        return {0, 0};
+    return {outer->Width - inner->Width, outer->Height - inner->Height};
+}
+static_assert(FrameExtra({65, 180, 799, 438}, {66, 200, 798, 437}) == PixelSize{2, 21});
+static_assert(FrameExtra({145, 200, 563, 335}, {145, 200, 563, 335}) == PixelSize{0, 0});
+static_assert(FrameExtra({-2147483648LL, 0, 10, 10}, {0, 0, 5, 5}) == PixelSize{0, 0});
 
 } // namespace tamrivex::form

@@ -91,4 +91,64 @@ at() { echo $(( ($1 * dpi + 720) / 1440 )); }
     fail "288 dpi: Label2 blank"
 close_and_check
 
+# Under a window manager, on an 800 x 600 screen: the window, its frame
+# included, on the screen; where it must move left (16 pt text), only as far
+# as that takes. At twice the scale (Qt's factors, or a HiDPI screen's
+# Xft.dpi) even the window's own size does not fit: it is laid out smaller.
+if [ "$wm" = openbox ]; then
+    stop_x
+    XVFB_SCREEN=800x600x24 start_xvfb
+    start_openbox
+    private_config_home
+    cat >"$work/qt6ct/qt6ct.conf" <<CONF
+[Fonts]
+general="DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+CONF
+    # on_small_screen NAME RIGHT-EDGE ENVIRONMENT...: the frame inside the
+    # screen, at its right edge where RIGHT-EDGE is "edge".
+    on_small_screen() {
+        name=$1 right=$2
+        shift 2
+        SHOT="$out/window-small-$(echo "$name" | tr " =." ---).png"
+        "$@" QT_QPA_PLATFORMTHEME=qt6ct sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program" >&2 &
+        PID=$!
+        WID=$(wait_for_window Orvenza) || fail "$name: no window"
+        # Laid out again once framed: the figures that stay put.
+        _deadline=$(( $(date +%s) + 10 )) last=
+        while :; do
+            sleep 0.3
+            extents=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+            now="$(window_field "$WID" "Absolute upper-left X") $(window_field "$WID" "Absolute upper-left Y") $(window_field "$WID" Width) $(window_field "$WID" Height) $extents"
+            [ -n "$extents" ] && [ "$now" = "$last" ] && break
+            last=$now
+            [ "$(date +%s)" -lt "$_deadline" ] || fail "$name: the window did not settle"
+        done
+        # shellcheck disable=SC2086 # the figures, split
+        set -- $now
+        x=$1 y=$2 w=$3 h=$4
+        IFS=, read -r left rightx top bottom <<EXTENTS
+$5
+EXTENTS
+        frame="$(( x - left )),$(( y - top )) $(( left + w + rightx ))x$(( top + h + bottom ))"
+        { [ $(( x - left )) -ge 0 ] && [ $(( y - top )) -ge 0 ] &&
+            [ $(( x + w + rightx )) -le 800 ] && [ $(( y + h + bottom )) -le 600 ]; } ||
+            fail "$name: frame at $frame, off the 800 x 600 screen"
+        [ "$right" != edge ] || [ $(( x + w + rightx )) = 800 ] ||
+            fail "$name: frame at $frame, moved further left than the screen needs"
+        import -window root "$SHOT"
+        [ "$(ink "$SHOT" $(( x + w / 13 )) $(( y + h * 72 / 136 )) $(( w * 361 / 419 )) $(( h * 49 / 136 )) '#FFFFFF')" -gt 100 ] ||
+            fail "$name: no text in Label2"
+        echo "800 x 600, $name: client area $w x $h at $x, $y; frame $frame"
+        close_and_check
+    }
+    on_small_screen "9 pt" any env
+    sed -i 's/,9,/,16,/' "$work/qt6ct/qt6ct.conf"
+    on_small_screen "16 pt" edge env
+    sed -i 's/,16,/,9,/' "$work/qt6ct/qt6ct.conf"
+    on_small_screen "QT_SCALE_FACTOR=2" any env QT_SCALE_FACTOR=2
+    on_small_screen "QT_SCREEN_SCALE_FACTORS=2" any env QT_SCREEN_SCALE_FACTORS=2
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192')"
+    on_small_screen "Xft.dpi 192" any env
+fi
+
 echo "window checks passed ($wm); screenshots in $out"

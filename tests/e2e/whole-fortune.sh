@@ -6,7 +6,8 @@
 # the screen needs; each label shows every character of its text in lines
 # whose ink is apart, ending with its "。", never a "…", at no less than 0.8
 # of the desktop's em. Then with Noto Sans CJK JP as the only Japanese font,
-# and a font change while the window is open.
+# a font change while the window is open, and the context menu's item at
+# 24 pt on two screens.
 # Usage: whole-fortune.sh PROGRAM X11-HELPER OUTPUT-DIR
 set -eu
 program=$1 X11_HELPER=$2 out=$3
@@ -147,9 +148,61 @@ read_whole "$L1" 68 "16 pt while open, verdict 4" 21
 read_whole "$L2" 34 "16 pt while open, its attributes" 21
 close_and_check
 
+# The context menu's one item whole at the largest text people set (24 pt,
+# 32 px), opened by a right click and by Shift+F10, on a 1024 x 768 and a
+# 1920 x 1080 screen: "コピー(C)" as wide as the font sets it (not "コピ…C)"),
+# then its shortcut.
+menu_font_file=$(fc-match -f '%{file}' IPAexGothic)
+# The menu windows up, "WIDTHxHEIGHT+X+Y" each.
+menus_up() {
+    xwininfo -root -children | grep -F '"Tamrivex")' |
+        sed -n 's/.*  \([0-9]*x[0-9]*+-\{0,1\}[0-9]*+-\{0,1\}[0-9]*\)  .*/\1/p' | sort
+}
+# menu_whole NAME EM KEYS...: the keys (xdotool's) open the menu.
+menu_whole() {
+    _name=$1 _em=$2
+    shift 2
+    _menus_before=$(menus_up)
+    opening_menu xdotool "$@"
+    for _ in $(seq 50); do
+        _menu=$(menus_up | grep -vxF "$_menus_before" | head -n 1)
+        [ -n "$_menu" ] && break
+        sleep 0.1
+    done
+    case $_menu in *x*+*+*) ;; *) fail "$_name: no menu to be seen" ;; esac
+    _shot="$out/menu-$(echo "$_name" | tr ' ,+' ---).png"
+    import -window root "$_shot"
+    xdotool key Escape
+    _w=${_menu%%x*} _rest=${_menu#*x}
+    _h=${_rest%%+*} _at=${_rest#*+}
+    read -r _runs _first <<READ
+$(/usr/bin/python3 "$(dirname "$0")/../tools/read-menu.py" "$_shot" $(( ${_at%+*} + 2 )) $(( ${_at#*+} + 2 )) \
+        $(( _w - 4 )) $(( _h - 4 )) "$_em")
+READ
+    _whole=$(convert -font "$menu_font_file" -pointsize "$_em" label:'コピー(C)' -trim +repage -format %w info:)
+    { [ "$_runs" = 2 ] && [ $(( _first - _whole )) -le $(( _em / 8 )) ] &&
+        [ $(( _whole - _first )) -le $(( _em / 8 )) ]; } ||
+        fail "$_name: the item reads $_runs runs of ink, the first $_first px wide; \"コピー(C)\" is $_whole px ($_shot)"
+    echo "$_name: the item whole, $_first px (\"コピー(C)\" $_whole px), in a menu $_menu"
+}
+menus_at_24pt() { # SCREEN
+    qt6ct_font 24
+    shoot env QT_QPA_PLATFORMTHEME=qt6ct sh "$AT_MOMENT" "2007-02-05 14:20:00" "$program"
+    xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus --sync "$WID"
+    menu_whole "$1, 24 pt, right click" 32 mousemove $(( X + 60 )) $(( Y + 60 )) click 3
+    menu_whole "$1, 24 pt, Shift+F10" 32 key shift+F10
+    close_and_check
+}
+menus_at_24pt "1024 x 768"
+
 rm -rf "$work/qt6ct"
 cat >"$work/kdeglobals" <<CONF
 [General]
 font=DejaVu Sans,10,-1,5,50,0,0,0,0,0
 CONF
 check_desktop kdeglobals-10pt 13 XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true
+
+stop_x
+XVFB_SCREEN=1920x1080x24 start_xvfb
+mkdir -p "$work/qt6ct"
+menus_at_24pt "1920 x 1080"

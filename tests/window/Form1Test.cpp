@@ -93,6 +93,20 @@ struct SchemeScope {
     QPalette saved = QApplication::palette();
 };
 
+// Sets the application's font for one test and puts the old one back, even
+// where a check fails on the way.
+struct FontScope {
+    FontScope() = default;
+    FontScope(const FontScope&) = delete;
+    FontScope& operator=(const FontScope&) = delete;
+    ~FontScope()
+    {
+        QApplication::setFont(saved);
+        QCoreApplication::processEvents(); // the widgets hear of it in posted events
+    }
+    QFont saved = QApplication::font();
+};
+
 } // namespace
 
 class Form1Test : public QObject {
@@ -408,6 +422,28 @@ private Q_SLOTS:
         }
     }
 
+    // The form's own layout, whatever area the screen reports: under a
+    // nonsense scale factor (QT_SCALE_FACTOR=0, nan, inf, 1e9; run so by the
+    // test command too) Qt reports empty or inverted areas, with edges at the
+    // ends of int, and the form grows with the text where it stands.
+    void laidOutWhateverAreaTheScreenReports()
+    {
+        Form1 form([] { return Verdict4; });
+        QFont desktop = form.font();
+        desktop.setPixelSize(16);
+        form.setFont(desktop);
+        QVERIFY(form.Load());
+        form.show();
+        QCoreApplication::processEvents();
+        const form::PixelRect client = form::Form1.ClientArea.Pixels(128);
+        QCOMPARE(form.minimumSize(), QSize(client.Width, client.Height));
+        QCOMPARE(form.maximumSize(), form.minimumSize());
+        QCOMPARE(Label(form, "Label1")->geometry(), ToQRect(form::Label1.Bounds.Pixels(128)));
+        QCOMPARE(Label(form, "Label2")->geometry(), ToQRect(form::Label2.Bounds.Pixels(128)));
+        for (const char* name : {"Label1", "Label2"})
+            QVERIFY2(!Label(form, name)->VisibleLayout().Elided, name);
+    }
+
     // The desktop's font changed while the window is open: the size is
     // worked out again, both ways.
     void labelsFollowAFontChangeWhileOpen()
@@ -417,11 +453,11 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         WrappedLabel* label1 = Label(form, "Label1");
-        const QFont saved = QApplication::font();
+        const FontScope scope;
         // The window grows and shrinks with the text, its top-left kept.
         for (auto [desktop, size] :
              {std::pair{11, QSize(419, 136)}, {16, QSize(559, 181)}, {12, QSize(419, 136)}}) {
-            QFont font = saved;
+            QFont font = scope.saved;
             font.setPixelSize(desktop);
             QApplication::setFont(font); // Qt tells the widgets in posted events
             QTRY_COMPARE(form.size(), size);
@@ -431,8 +467,6 @@ private Q_SLOTS:
             QVERIFY(!label1->VisibleLayout().Elided);
             QVERIFY(!Label(form, "Label2")->VisibleLayout().Elided);
         }
-        QApplication::setFont(saved);
-        QCoreApplication::processEvents();
     }
 
     // In a font larger than the box (which the window never picks, but a
@@ -496,57 +530,73 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), form.FortuneText());
     }
 
-    // The menu's item shows whole at every text size ("コピー(C)", not "コピ…C)"):
-    // the menu as opened draws its text as the same menu does where it is
-    // three times as wide.
+    // The menu's item shows whole at every text size a desktop sets, 9 to
+    // 24 pt ("コピー(C)", not "コピ…C)"), opened by the mouse and from the
+    // keyboard (its item then active): the menu as opened draws its text as
+    // the same menu does where it is three times as wide.
+    void menuItemWholeAtEveryTextSize_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("fromKeyboard");
+        for (int points = 9; points <= 24; ++points) {
+            QTest::addRow("%d pt, right click", points) << points << false;
+            QTest::addRow("%d pt, Shift+F10", points) << points << true;
+        }
+    }
+
     void menuItemWholeAtEveryTextSize()
     {
+        QFETCH(int, points);
+        QFETCH(bool, fromKeyboard);
         Form1 form([] { return SomeMoment; });
         QVERIFY(form.Load());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QFont saved = QApplication::font();
-        for (int desktop : {12, 16, 21, 27}) {
-            QFont font = saved;
-            font.setPixelSize(desktop);
-            QApplication::setFont(font);
-            QImage opened, roomy;
-            QTimer::singleShot(50, [&] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                if (!menu)
-                    return;
-                opened = menu->grab().toImage();
-                QMenu wide;
-                wide.setFont(menu->font());
-                wide.addActions(menu->actions());
-                wide.setMinimumWidth(menu->width() * 3);
-                wide.resize(wide.sizeHint());
-                roomy = wide.grab().toImage();
-                menu->close();
-            });
-            // By the mouse: no item is active, so both are drawn alike.
+        const FontScope scope;
+        QFont font = scope.saved;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        QCoreApplication::processEvents();
+        QImage opened, roomy;
+        QTimer::singleShot(50, &form, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            opened = menu->grab().toImage();
+            QMenu wide;
+            wide.setFont(menu->font());
+            wide.addActions(menu->actions());
+            wide.setMinimumWidth(menu->width() * 3);
+            wide.resize(wide.sizeHint());
+            wide.setActiveAction(menu->activeAction());
+            roomy = wide.grab().toImage();
+            menu->close();
+        });
+        if (fromKeyboard) {
+            QTest::keyClick(&form, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
             QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 50),
                                          form.mapToGlobal(QPoint(200, 50)));
             QCoreApplication::sendEvent(&form, &rightClick);
-            QVERIFY(!opened.isNull());
-            // The item's text: the roomy menu's ink up to the gap before its
-            // shortcut, which sits at its far right.
-            const QColor background = roomy.pixelColor(roomy.width() / 2, 1);
-            const auto inkInColumn = [&](int x) {
-                for (int y = 0; y < roomy.height(); ++y)
-                    if (std::abs(qGray(roomy.pixel(x, y)) - qGray(background.rgb())) >= 128)
-                        return true;
-                return false;
-            };
-            int textEnd = roomy.width() / 2;
-            while (textEnd > 0 && !inkInColumn(textEnd))
-                --textEnd;
-            QVERIFY(textEnd > desktop * 4); // "コピー(C)" is at least four ems wide
-            QCOMPARE(opened.copy(0, 0, textEnd + 1, opened.height()),
-                     roomy.copy(0, 0, textEnd + 1, roomy.height()));
         }
-        QApplication::setFont(saved);
-        QCoreApplication::processEvents();
+        QVERIFY(!opened.isNull());
+        // The item's text: the roomy menu's ink up to the gap before its
+        // shortcut, which sits at its far right.
+        const QColor background = roomy.pixelColor(roomy.width() / 2, roomy.height() / 2);
+        const auto inkInColumn = [&](int x) {
+            for (int y = 0; y < roomy.height(); ++y)
+                if (std::abs(qGray(roomy.pixel(x, y)) - qGray(background.rgb())) >= 128)
+                    return true;
+            return false;
+        };
+        int textEnd = roomy.width() / 2;
+        while (textEnd > 0 && !inkInColumn(textEnd))
+            --textEnd;
+        // "コピー(C)" is at least four ems wide.
+        const qreal em = points * opened.devicePixelRatio() * form.logicalDpiY() / 72.0;
+        QVERIFY2(textEnd > em * 4, qPrintable(QString::number(textEnd)));
+        QCOMPARE(opened.copy(0, 0, textEnd + 1, opened.height()),
+                 roomy.copy(0, 0, textEnd + 1, roomy.height()));
     }
 
     // Ctrl+C and the context menu's one item put the whole fortune on the
@@ -572,7 +622,7 @@ private Q_SLOTS:
         const auto viaMenu = [&](auto open, bool fromKeyboard) {
             QGuiApplication::clipboard()->clear();
             MenuSeen seen;
-            QTimer::singleShot(50, [&seen, fromKeyboard] { seen = TakeMenu(fromKeyboard); });
+            QTimer::singleShot(50, &form, [&seen, fromKeyboard] { seen = TakeMenu(fromKeyboard); });
             open();
             QCOMPARE(seen.Items, QStringList{QStringLiteral("コピー(&C)")});
             QCOMPARE(seen.Shortcut,

@@ -78,6 +78,9 @@ TEST(FormScale, FromTheDesktopsTextToTheWindowAndEveryReading)
         // An 800 x 600 screen with a 27 px desktop font: the window as large
         // as the screen holds, the text made smaller to fit it.
         {{96, 27, {800, 600}}, {179, {781, 254}, {60, 60, 673, 47}, {60, 134, 673, 91}, {23, 23, 22, 19, 23, 23, 21}}},
+        // 800 x 600 at twice the scale: even at its own DPI the window would
+        // not fit, so the form is laid out smaller, its text with it.
+        {{192, 24, {800, 600}, {4, 42}}, {182, {794, 258}, {61, 61, 684, 47}, {61, 137, 684, 93}, {23, 23, 22, 20, 23, 23, 21}}},
     };
     // clang-format on
     for (const Row& row : rows) {
@@ -99,7 +102,7 @@ TEST(FormScale, FromTheDesktopsTextToTheWindowAndEveryReading)
             for (int a = 1; a <= 10; ++a) {
                 SCOPED_TRACE(::testing::Message() << "verdict " << v << ", attribute " << a);
                 const std::u16string attribute = Utf16(tamrivex::AttributeText(a));
-                const int em = FittingEm(d.Em, FloorEm(d.Dpi), [&](int em) {
+                const int em = FittingEm(d.Em, FloorEm(std::min(d.Dpi, layoutDpi)), [&](int em) {
                     return Fits(verdict, box1, em, Ipaex) && Fits(attribute, box2, em, Ipaex);
                 });
                 ASSERT_EQ(em, row.Want.VerdictEm[v - 1]);

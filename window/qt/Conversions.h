@@ -3,6 +3,7 @@
 // From the toolkit-neutral form description to Qt's types.
 
 #include "window/Colours.h"
+#include "window/FormScale.h"
 
 #include <QColor>
 #include <QRect>
@@ -29,7 +30,9 @@ inline std::u16string_view ToUtf16View(const QString& text)
 }
 
 inline QRect ToQRect(form::PixelRect r) { return {r.X, r.Y, r.Width, r.Height}; }
-inline form::PixelRect ToPixelRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+// A rectangle by its edges alone: where Qt gives an absurd one, its width()
+// overflows.
+inline form::Edges ToEdges(const QRect& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
 
 inline QColor ToQColor(form::Rgb rgb) { return QColor(rgb.Red, rgb.Green, rgb.Blue); }
 

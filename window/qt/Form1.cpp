@@ -12,14 +12,40 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 
+#include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace tamrivex {
+
+namespace {
+
+// How much narrower than the text it draws Fusion (also under qt6ct's style,
+// which wraps it) sizes a menu item, as Qt 6.4 and 6.8 alike do; it elides
+// the difference away ("コピー(&C)" to "コピ…C)"). Its elision counts the
+// access key's hidden "&" as room taken, and it draws the check column 0.79
+// of the item's height wide (21 px at least) where it sized it at the least:
+// from 16 pt up the text loses that too. Other styles size what they draw.
+int ItemTextShortfall(const QMenu& menu, QAction* item)
+{
+    const QStyle* style = menu.style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    if (style->name() != QLatin1StringView("fusion"))
+        return 0;
+    const int accessKey = qCeil(QFontMetricsF(menu.font()).horizontalAdvance(QLatin1Char('&')));
+    const int leastCheckColumn = qRound(21 * menu.logicalDpiX() / 96.0);
+    const int checkColumn = int(menu.actionGeometry(item).height() * 0.79);
+    return accessKey + std::max(0, checkColumn - leastCheckColumn);
+}
+
+} // namespace
 
 // A fixed-size window: it can be moved, minimised and closed; it offers no
 // maximise, in its title-bar hints (Motif) and its size hints alike.
@@ -89,37 +115,52 @@ int Form1::DesktopEm() const
 
 // The form at the desktop's text size: the window and both boxes laid out
 // at the layout DPI that size asks for (as far as the screen's free area
-// holds the window), the window moved only as far as it takes to stay on
-// it, and the labels' em fitted again. Qt lays out at 96 DPI in
-// device-independent pixels, whatever the screen's scale.
+// holds the window and its frame), the window moved only as far as it takes
+// to stay on it, and the labels' em fitted again. Qt lays out at 96 DPI in
+// device-independent pixels, whatever the screen's scale. Where Qt knows no
+// usable screen area (a nonsense scale factor), the form grows with the text
+// where it stands.
 void Form1::FollowTextSize()
 {
     const int desktopEm = DesktopEm();
-    const QRect area = screen()->availableGeometry();
+    const QScreen* const shownOn = screen();
+    const std::optional<form::PixelRect> area =
+        shownOn ? form::Usable(ToEdges(shownOn->availableGeometry())) : std::nullopt;
     // Known once a window manager has framed the window; none before.
-    const QRect outer = frameGeometry();
-    const QSize frame = outer.size() - size();
-    const int layoutDpi =
-        form::CappedLayoutDpi(form::LayoutDpi(96, desktopEm), 96, {frame.width(), frame.height()},
-                              {area.width(), area.height()});
+    const form::PixelSize frame = FrameExtra();
+    laidOutFrame_ = frame;
+    int layoutDpi = form::LayoutDpi(96, desktopEm);
+    if (area)
+        layoutDpi = form::CappedLayoutDpi(layoutDpi, 96, frame, {area->Width, area->Height});
     const form::PixelSize pixels = form::ClientSize(layoutDpi);
     const QSize client(pixels.Width, pixels.Height);
     label1_->SetBox(ToQRect(form::Label1.Bounds.Pixels(layoutDpi)));
     label2_->SetBox(ToQRect(form::Label2.Bounds.Pixels(layoutDpi)));
-    const form::PixelRect kept =
-        form::KeepInside(ToPixelRect(QRect(outer.topLeft(), client + frame)), ToPixelRect(area));
     setFixedSize(client);
-    // The client area's place: the frame's, less the frame's top-left edges.
-    setGeometry(QRect(QPoint(kept.X, kept.Y) + (geometry().topLeft() - outer.topLeft()), client));
-    FitLabels(desktopEm);
+    const std::optional<form::PixelRect> outer = form::Usable(ToEdges(frameGeometry()));
+    if (area && outer) {
+        const form::PixelRect kept = form::KeepInside(
+            {outer->X, outer->Y, client.width() + frame.Width, client.height() + frame.Height},
+            *area);
+        // The client area's place: the frame's, less the frame's top-left edges.
+        const QPoint edges = geometry().topLeft() - QPoint(outer->X, outer->Y);
+        setGeometry(QRect(QPoint(kept.X, kept.Y) + edges, client));
+    }
+    FitLabels(desktopEm, layoutDpi);
+}
+
+form::PixelSize Form1::FrameExtra() const
+{
+    return form::FrameExtra(ToEdges(frameGeometry()), ToEdges(geometry()));
 }
 
 // One size for both labels: the desktop's, or the largest below it (down to
-// the floor) at which the verdict and the attributes both show whole.
-void Form1::FitLabels(int desktopEm)
+// the floor, which is lower where the screen made the form smaller than at
+// 96 DPI) at which the verdict and the attributes both show whole.
+void Form1::FitLabels(int desktopEm, int layoutDpi)
 {
     QFont japanese = JapaneseFont(font());
-    const int em = form::FittingEm(desktopEm, form::FloorEm(96), [&](int em) {
+    const int em = form::FittingEm(desktopEm, form::FloorEm(std::min(96, layoutDpi)), [&](int em) {
         japanese.setPixelSize(em);
         return label1_->FitsWhole(japanese) && label2_->FitsWhole(japanese);
     });
@@ -147,9 +188,10 @@ void Form1::ExplainNoJapaneseFont()
 void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
 
 // Qt tells each top-level window, not a widget with a palette of its own (as
-// themes give the labels), that the scheme changed. The frame is known once
-// shown: where it takes the window off the screen's free area, the window is
-// laid out again to fit.
+// themes give the labels), that the scheme changed. Where the window's frame
+// turns out other than it was laid out for (none is known before a window
+// manager frames the window), it is laid out again for it, so that window and
+// frame keep to the screen's free area.
 bool Form1::event(QEvent* event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange) {
@@ -157,15 +199,23 @@ bool Form1::event(QEvent* event)
         label1_->update();
         label2_->update();
     }
-    if (event->type() == QEvent::Show && loaded_ &&
-        !screen()->availableGeometry().contains(frameGeometry()))
-        FollowTextSize();
+    // (A window manager frames a window before it maps it, so it is framed
+    // by its first paint; Qt has no event of its own for the frame.)
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Paint) && loaded_ &&
+        FrameExtra() != laidOutFrame_) {
+        laidOutFrame_ = FrameExtra();
+        QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
+    }
     return QWidget::event(event);
 }
 
-void Form1::paintEvent(QPaintEvent*)
+// What Qt asks to be painted: the window's own rect() overflows where a
+// nonsense scale factor left Qt no sane geometry for it.
+void Form1::paintEvent(QPaintEvent* event)
 {
-    QPainter(this).fillRect(rect(), ResolveColour(form::Form1.BackColour, QApplication::palette()));
+    QPainter(this).fillRect(event->rect(),
+                            ResolveColour(form::Form1.BackColour, QApplication::palette()));
 }
 
 // A maximise button that a window manager or Qt's own Wayland decoration
@@ -194,10 +244,7 @@ void Form1::ShowMenu(QPoint at, bool fromKeyboard)
     QMenu menu(this);
     menu.setFont(JapaneseFont(font()));
     menu.addAction(copy_);
-    // Qt 6.4 cuts an item whose text has an access key ("コピー(&C)" to
-    // "コピ…C)" from 16 px up) as if the "&" took room; that room is given.
-    menu.setMinimumWidth(menu.sizeHint().width() +
-                         QFontMetrics(menu.font()).horizontalAdvance(QLatin1Char('&')));
+    menu.setMinimumWidth(menu.sizeHint().width() + ItemTextShortfall(menu, copy_));
     if (fromKeyboard) {
         at = label1_->mapToGlobal(QPoint(0, label1_->height() / 2));
         // Once the menu is up: made active before, no focus event would reach assistive tools.

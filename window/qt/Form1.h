@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Clock.h"
+#include "window/FormScale.h"
 
 #include <QAction>
 #include <QWidget>
@@ -46,7 +47,8 @@ protected:
 private:
     int DesktopEm() const;
     void FollowTextSize();
-    void FitLabels(int desktopEm);
+    form::PixelSize FrameExtra() const;
+    void FitLabels(int desktopEm, int layoutDpi);
     void ShowMenu(QPoint at, bool fromKeyboard);
 
     WrappedLabel* VerdictLabel() const { return label1_; }
@@ -55,6 +57,7 @@ private:
     Clock clock_;
     QAction* copy_;
     bool loaded_ = false;
+    form::PixelSize laidOutFrame_{}; // what the frame added when last laid out
     WrappedLabel* label2_;
     WrappedLabel* label1_;
 };
