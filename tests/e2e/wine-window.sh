@@ -456,30 +456,6 @@ Invoke -5005: 吉
 数字は１。" ] || fail "the MSAA answer's identity: $identity"
 echo "over MSAA, in-process: one COM object through its six interfaces; IDispatch gives role 18, Orvenza and the description"
 
-# A window that cannot be made (here a CBT hook, as a faulty shell extension
-# hooked into every program may be, refuses it): the message box the other
-# start-up failures show, the line on standard error, exit status 1.
-wine "$helper" refusing "$(winepath -w "$refuse")" "$(winepath -w "$exe")" 2>"$out/refused.err" &
-pid=$!
-box=$(wait_for_window Tamrivex 60) || fail "refused window: no message box titled Tamrivex"
-import -window root "$out/wine-refused.png"
-text=$(wine "$helper" message-box | tr -d '\r')
-[ "$text" = "ウィンドウを作成できませんでした。
-
-The window could not be created." ] || fail "refused window: the box says $text"
-bx=$(window_field "$box" "Absolute upper-left X") by=$(window_field "$box" "Absolute upper-left Y")
-# Its icon, text and button drawn on its face.
-face=$(pixel "$out/wine-refused.png" $(( bx + 2 )) $(( by + 2 )))
-[ "$(ink "$out/wine-refused.png" "$bx" "$by" "$(window_field "$box" Width)" \
-    "$(window_field "$box" Height)" "$face")" -gt 200 ] ||
-    fail "refused window: the box shows nothing (see $out/wine-refused.png)"
-xdotool windowfocus --sync "$box" key Return
-wait_for_exit "$pid"
-[ "$STATUS" = 1 ] || fail "refused window: exit status $STATUS"
-tr -d '\r' <"$out/refused.err" | grep -qxF "Tamrivex: The window could not be created." ||
-    fail "refused window: standard error: $(cat "$out/refused.err")"
-echo "refused window: a message box in Japanese and English, the line on standard error, exit status 1"
-
 # The window's MSAA and UI Automation answers, held (in-process) past the
 # window's end, as a client may hold them: while it is open, the fortune
 # from both; once it is destroyed, every answer says it is gone
@@ -492,10 +468,40 @@ destroyed: 0x80010108 0x80010108 0x80010108 0x80040201 0x80040201" ] ||
     fail "answers held past the window: $held"
 echo "answers held past the window: the fortune while open; RPC_E_DISCONNECTED and UIA_E_ELEMENTNOTAVAILABLE after"
 
+# A window that cannot be made (here a CBT hook, as a faulty shell extension
+# hooked into every program may be, refuses it): the message box the other
+# start-up failures show, the line on standard error, exit status 1.
+wine "$helper" refusing "$(winepath -w "$refuse")" "$(winepath -w "$exe")" 2>"$out/refused.err" &
+pid=$!
+box=$(wait_for_window Tamrivex 60) || fail "refused window: no message box titled Tamrivex"
+text=$(wine "$helper" message-box | tr -d '\r')
+[ "$text" = "ウィンドウを作成できませんでした。
+
+The window could not be created." ] || fail "refused window: the box says $text"
+# Its icon, text and button drawn on its face (the box is mapped before it
+# is painted).
+for _ in $(seq 50); do
+    import -window root "$out/wine-refused.png"
+    bx=$(window_field "$box" "Absolute upper-left X") by=$(window_field "$box" "Absolute upper-left Y")
+    face=$(pixel "$out/wine-refused.png" $(( bx + 2 )) $(( by + 2 )))
+    drawn=$(ink "$out/wine-refused.png" "$bx" "$by" "$(window_field "$box" Width)" \
+        "$(window_field "$box" Height)" "$face")
+    [ "$drawn" -gt 200 ] && break
+    sleep 0.1
+done
+[ "$drawn" -gt 200 ] || fail "refused window: the box shows nothing (see $out/wine-refused.png)"
+xdotool windowfocus --sync "$box" key Return
+wait_for_exit "$pid"
+[ "$STATUS" = 1 ] || fail "refused window: exit status $STATUS"
+tr -d '\r' <"$out/refused.err" | grep -qxF "Tamrivex: The window could not be created." ||
+    fail "refused window: standard error: $(cat "$out/refused.err")"
+echo "refused window: a message box in Japanese and English, the line on standard error, exit status 1"
+
 # An 800 x 600 screen at 192 DPI: the form at 192 DPI (838 px wide) and its
 # frame would not fit, so it is laid out smaller (182 DPI: 794 x 258), the
 # whole frame, its close button included, inside the work area; the
-# fortune's longest verdict still whole.
+# fortune's longest verdict still whole, at the 20 px the window's DPI
+# allows at least.
 wineserver -k
 stop_x
 XVFB_SCREEN=800x600
@@ -503,8 +509,8 @@ start_xvfb
 wineserver -w
 set_dpi 192
 on_small_screen() {
-    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 19 68 "800 x 600 at 192 DPI, verdict 4"
-    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 19 34 "800 x 600 at 192 DPI, its attributes"
+    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 20 68 "800 x 600 at 192 DPI, verdict 4"
+    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 20 34 "800 x 600 at 192 DPI, its attributes"
     frame=$(wine "$helper" frame | tr -d '\r')
     echo "$frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $frame"
     echo "$frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $frame"
@@ -520,4 +526,19 @@ RECTS
     echo "800 x 600 at 192 DPI: $(echo "$frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
 }
 AFTER_SHOT=on_small_screen run_case 192dpi-800x600 "#FFFFFF" 3 339 794 258 182 "2007-02-09 10:00:00"
+# As it shows with the frame Wine draws itself: the X window is the whole
+# frame, title bar and buttons included, and lies on the screen.
+wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
+sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
+pid=$!
+wid=$(wait_for_window Orvenza 90) || fail "800 x 600, framed: no window titled Orvenza"
+x=$(window_field "$wid" "Absolute upper-left X") y=$(window_field "$wid" "Absolute upper-left Y")
+w=$(window_field "$wid" Width) h=$(window_field "$wid" Height)
+import -window root "$out/wine-192dpi-800x600-framed.png"
+{ [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $(( x + w )) -le 800 ] && [ $(( y + h )) -le 600 ]; } ||
+    fail "800 x 600, framed: the window at $x,$y ${w}x$h runs off the screen"
+echo "800 x 600 at 192 DPI, framed by Wine: $x,$y ${w}x$h, on the screen"
+"$X11_HELPER" close "$wid"
+wait_for_exit "$pid"
+[ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
 reset_registry
