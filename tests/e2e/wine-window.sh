@@ -20,10 +20,17 @@ MENU_GRABS_KEYBOARD=no # Wine's menu loop reads the keys of the focused window
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 mkdir -p "$out"
-# Wine's desktop process belongs to the X server it first met: start a fresh
-# wineserver for this X server, and end it with the X server.
-wineserver -k 2>/dev/null || true
-wineserver -w
+# A Wine session of its own: Wine's desktop process belongs to the X server
+# it first met, so a fresh wineserver for this X server, ended with it. It
+# stays up between programs, on the real clock: a server that a program run
+# at a faked moment started would time the later ones by that moment (Wine
+# 10 then never shows a window started in 1601 after one started in 9999).
+new_session() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wineserver -p
+}
+new_session
 # As Windows links its UI fonts to a Japanese face for the glyphs they lack,
 # so that a menu in the system's menu font shows Japanese.
 fontlink='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
@@ -42,8 +49,7 @@ desktop='HKCU\Control Panel\Desktop'
 # sign-in.
 set_dpi() {
     wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
-    wineserver -k
-    wineserver -w
+    new_session
     dpi_set=yes
 }
 dpi_set=
@@ -52,8 +58,7 @@ reset_registry() {
     wine reg delete "$colours" /v WindowText /f >/dev/null 2>&1 || true
     if [ -n "$dpi_set" ]; then
         wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
-        wineserver -k
-        wineserver -w
+        new_session
         dpi_set=
     fi
     wine reg delete "$decorated" /v Decorated /f >/dev/null 2>&1 || true
@@ -506,7 +511,6 @@ wineserver -k
 stop_x
 XVFB_SCREEN=800x600
 start_xvfb
-wineserver -w
 set_dpi 192
 on_small_screen() {
     expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 20 68 "800 x 600 at 192 DPI, verdict 4"
