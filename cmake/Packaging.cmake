@@ -27,8 +27,15 @@ if(WIN32)
     set(CPACK_PACKAGE_FILE_NAME Tamrivex-${TAMRIVEX_VERSION_TEXT}-win64)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
     # Tamrivex-<version>-win64.zip.sha256 beside it, to publish with it: the
-    # exe is unsigned, and README.txt tells how to check the zip against it.
+    # exe is unsigned, and README.txt tells how to check the zip against it,
+    # by the names this build gives them.
     set(CPACK_PACKAGE_CHECKSUM SHA256)
+    set(TAMRIVEX_ZIP_NAME ${CPACK_PACKAGE_FILE_NAME}.zip)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt.in
+        ${PROJECT_BINARY_DIR}/README.txt @ONLY)
+    # What it is, how to start it and what it promises, in Japanese and English.
+    # (It links no third-party code whose licence asks for a notice.)
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
     # Made again with Info-ZIP's zip, with no owner recorded (NormaliseZip.cmake).
     find_program(TAMRIVEX_ZIP zip)
     if(TAMRIVEX_ZIP)

@@ -16,6 +16,21 @@ contents=$(cd "$work" && cmake -E tar tf "$zip")
 (cd "$work" && cmake -E tar xf "$zip" README.txt)
 { grep -q '起動: Tamrivex.exe をダブルクリック' "$work/README.txt" && grep -q 'To start it: double-click' "$work/README.txt" &&
     grep -q '^Copyright 2026 The Tamrivex developers' "$work/README.txt"; } || fail "README.txt: $(cat "$work/README.txt")"
+# Its title names this version; each language names the zip and its
+# checksum file as published, and gives the same three ways to check them.
+[ "$(head -n 1 "$work/README.txt" | tr -d '\357\273\277\r')" = "Tamrivex $version" ] ||
+    fail "README.txt's title: $(head -n 1 "$work/README.txt")"
+name=$(basename "$zip")
+# check_half LANGUAGE WHERE-THE-FILE-IS TEXT
+check_half() {
+    for _check in "$2" "Get-FileHash .\\$name -Algorithm SHA256" "certutil -hashfile $name SHA256" \
+        "sha256sum -c $name.sha256"; do
+        echo "$3" | grep -qF -- "$_check" || fail "README.txt's $1 half lacks: $_check"
+    done
+}
+check_half Japanese "$name.sha256 に" "$(sed -n '/^【日本語】/,/^【English】/p' "$work/README.txt")"
+check_half English "$name.sha256, published" "$(sed -n '/^【English】/,$p' "$work/README.txt")"
+! grep -n '[<‹][^>›]*[>›]' "$work/README.txt" || fail "README.txt keeps a placeholder"
 # What SmartScreen and Smart App Control show, unblocking, the checksum: in both languages.
 for line in 'デジタル署名がありません' 'WindowsによってPCが保護されました' 'スマート アプリ コントロール' \
     '「許可する」' 'no digital signature' '"Windows protected your PC"' 'Smart App Control' \

@@ -6,7 +6,9 @@
 # menus of the labels and of the title bar, what a screen reader gets over
 # MSAA (and, in-process, that its answer is one COM object) and UI
 # Automation, the keyboard,
-# how it ends, and the message box when its window cannot be made.
+# how it ends, the message box when its window cannot be made, the whole
+# frame on an 800 x 600 screen at 192 DPI, and the accessible answers held
+# past the window's end.
 # Uses the Wine prefix in WINEPREFIX (made once per run by the test command)
 # and changes its settings only for the length of a case.
 # Usage: wine-window.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE REFUSE-WINDOW.DLL
@@ -18,10 +20,17 @@ MENU_GRABS_KEYBOARD=no # Wine's menu loop reads the keys of the focused window
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 mkdir -p "$out"
-# Wine's desktop process belongs to the X server it first met: start a fresh
-# wineserver for this X server, and end it with the X server.
-wineserver -k 2>/dev/null || true
-wineserver -w
+# A Wine session of its own: Wine's desktop process belongs to the X server
+# it first met, so a fresh wineserver for this X server, ended with it. It
+# stays up between programs, on the real clock: a server that a program run
+# at a faked moment started would time the later ones by that moment (Wine
+# 10 then never shows a window started in 1601 after one started in 9999).
+new_session() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wineserver -p
+}
+new_session
 # As Windows links its UI fonts to a Japanese face for the glyphs they lack,
 # so that a menu in the system's menu font shows Japanese.
 fontlink='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
@@ -34,10 +43,24 @@ wine reg add "$fontlink" /v Tahoma /t REG_MULTI_SZ /d 'ipaexg.ttf,IPAexGothic' /
 
 colours='HKCU\Control Panel\Colors'
 desktop='HKCU\Control Panel\Desktop'
+# The DPI, as Windows' display settings keep it. Wine 10 gives a monitor the
+# DPI read when its desktop process starts (Wine 8 read it in every process):
+# a new one counts from the next Wine session, as on Windows from the next
+# sign-in.
+set_dpi() {
+    wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+    new_session
+    dpi_set=yes
+}
+dpi_set=
 reset_registry() {
     wine reg delete "$colours" /v Window /f >/dev/null 2>&1 || true
     wine reg delete "$colours" /v WindowText /f >/dev/null 2>&1 || true
-    wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
+    if [ -n "$dpi_set" ]; then
+        wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
+        new_session
+        dpi_set=
+    fi
     wine reg delete "$decorated" /v Decorated /f >/dev/null 2>&1 || true
     [ -z "${message_font:-}" ] || wine "$helper" message-font "$message_font" >/dev/null
     [ -z "${menu_font:-}" ] || wine "$helper" menu-font "$menu_font" >/dev/null
@@ -165,7 +188,7 @@ wine reg add "$colours" /v WindowText /t REG_SZ /d "255 255 0" /f >/dev/null
 run_case navy "#000080" 145 200 419 136 96
 reset_registry
 
-wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+set_dpi 144
 # Twips scale exactly: 145.5 × 1.5 and 419 × 1.5 round up.
 run_case 144dpi "#FFFFFF" 218 300 629 204 144
 
@@ -207,12 +230,32 @@ readable() {
 2 children" ] || fail "over MSAA: $msaa"
     echo "over MSAA: a dialog (role 18) named Orvenza, described by the fortune, with its two texts"
     # Narrator's way in: a Window (50032) that is a dialog, named Orvenza,
-    # whose full description and help text are the fortune.
+    # whose full description and help text are the fortune; by UI
+    # Automation's own client functions, and by IUIAutomation where the
+    # system has it.
     uia=$(wine "$helper" uia | tr -d '\r')
     [ "$uia" = "50032|Orvenza|true
 $want
 $want" ] || fail "over UI Automation: $uia"
     echo "over UI Automation: a Window (50032) named Orvenza, IsDialog true, the fortune as full description and help text"
+    client=$(wine "$helper" uia-client | tr -d '\r')
+    if [ "${client#CUIAutomation: }" != "$client" ]; then
+        echo "IUIAutomation: none here ($client): read by UiaNodeFromHandle alone"
+    else
+        read -r how <<HOW
+$client
+HOW
+        [ "${client#"$how"
+}" = "ControlType: 50032
+IsDialog: true
+Name: Orvenza
+FullDescription: $want
+HelpText: $want" ] || fail "IUIAutomation: $client"
+        case $how in
+        *0x00000000) echo "IUIAutomation: ElementFromHandle gives a Window (50032), IsDialog true, Orvenza, the fortune as full description and help text" ;;
+        *) echo "IUIAutomation: $how (refused), so read by GetCurrentPropertyValueEx: a Window (50032), IsDialog true, Orvenza, the fortune as full description and help text" ;;
+        esac
+    fi
     expect_icons "$wid" "32 x 32, 16 x 16" "96 DPI"
 }
 # The icons a taskbar and a title bar get (Wine hands the window's large and
@@ -226,7 +269,33 @@ expect_icons() {
 
 reset_registry
 wine "$helper" message-font 12 >/dev/null
+# A client that listens for windows opening anywhere on the desktop before
+# the program starts, as Narrator does.
+wine "$helper" uia-opened 20 >"$out/uia-opened.txt" 2>&1 &
+listener=$!
+for _ in $(seq 200); do
+    grep -q . "$out/uia-opened.txt" && break
+    sleep 0.1
+done
 AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 96 "2007-02-09 10:00:00"
+wait_for_exit "$listener" 30
+opened=$(tr -d '\r' <"$out/uia-opened.txt")
+case $opened in
+"CUIAutomation: "*)
+    [ "$STATUS" = 3 ] || fail "IUIAutomation: exit status $STATUS: $opened"
+    echo "IUIAutomation's events: none here ($opened)" ;;
+"listening
+WindowOpened: Orvenza")
+    echo "IUIAutomation: a handler for windows opening, added before the program started, saw Orvenza open" ;;
+"listening
+WindowOpened: none within"*)
+    # AddAutomationEventHandler took the handler, but this Wine raises no
+    # such event for a Win32 window (Windows does, from the window's
+    # showing, for every top-level window).
+    [ "$STATUS" = 0 ] || fail "IUIAutomation's events: exit status $STATUS: $opened"
+    echo "IUIAutomation's events: AddAutomationEventHandler S_OK, but no WindowOpened event came within 20 s" ;;
+*) fail "IUIAutomation's events: $opened" ;;
+esac
 
 # Escape closes the window and ends the program with status 0.
 sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
@@ -306,7 +375,7 @@ reset_registry
 
 # At 120 DPI (boxes 451 x 31 and 451 x 61, a floor of 13 px) verdict 4 takes
 # 13 px: two lines, their ink apart, whole.
-wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 120 /f >/dev/null
+set_dpi 120
 at_120dpi() {
     expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 13 68 "120 DPI, verdict 4"
     expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "120 DPI, verdict 4"
@@ -392,26 +461,88 @@ Invoke -5005: 吉
 数字は１。" ] || fail "the MSAA answer's identity: $identity"
 echo "over MSAA, in-process: one COM object through its six interfaces; IDispatch gives role 18, Orvenza and the description"
 
+# The window's MSAA and UI Automation answers, held (in-process) past the
+# window's end, as a client may hold them: while it is open, the fortune
+# from both; once it is destroyed, every answer says it is gone
+# (RPC_E_DISCONNECTED, UIA_E_ELEMENTNOTAVAILABLE) and reads nothing of it.
+# Asked: MSAA's description, name and role, UI Automation's full
+# description and host provider.
+held=$(wine "$helper" after-destruction | tr -d '\r')
+[ "$held" = "while open: 0x00000000 0x00000000 0x00000000 0x00000000 0x00000000, the fortune from both
+destroyed: 0x80010108 0x80010108 0x80010108 0x80040201 0x80040201" ] ||
+    fail "answers held past the window: $held"
+echo "answers held past the window: the fortune while open; RPC_E_DISCONNECTED and UIA_E_ELEMENTNOTAVAILABLE after"
+
 # A window that cannot be made (here a CBT hook, as a faulty shell extension
 # hooked into every program may be, refuses it): the message box the other
 # start-up failures show, the line on standard error, exit status 1.
 wine "$helper" refusing "$(winepath -w "$refuse")" "$(winepath -w "$exe")" 2>"$out/refused.err" &
 pid=$!
 box=$(wait_for_window Tamrivex 60) || fail "refused window: no message box titled Tamrivex"
-import -window root "$out/wine-refused.png"
 text=$(wine "$helper" message-box | tr -d '\r')
 [ "$text" = "ウィンドウを作成できませんでした。
 
-the window could not be created." ] || fail "refused window: the box says $text"
-bx=$(window_field "$box" "Absolute upper-left X") by=$(window_field "$box" "Absolute upper-left Y")
-# Its icon, text and button drawn on its face.
-face=$(pixel "$out/wine-refused.png" $(( bx + 2 )) $(( by + 2 )))
-[ "$(ink "$out/wine-refused.png" "$bx" "$by" "$(window_field "$box" Width)" \
-    "$(window_field "$box" Height)" "$face")" -gt 200 ] ||
-    fail "refused window: the box shows nothing (see $out/wine-refused.png)"
+The window could not be created." ] || fail "refused window: the box says $text"
+# Its icon, text and button drawn on its face (the box is mapped before it
+# is painted).
+for _ in $(seq 50); do
+    import -window root "$out/wine-refused.png"
+    bx=$(window_field "$box" "Absolute upper-left X") by=$(window_field "$box" "Absolute upper-left Y")
+    face=$(pixel "$out/wine-refused.png" $(( bx + 2 )) $(( by + 2 )))
+    drawn=$(ink "$out/wine-refused.png" "$bx" "$by" "$(window_field "$box" Width)" \
+        "$(window_field "$box" Height)" "$face")
+    [ "$drawn" -gt 200 ] && break
+    sleep 0.1
+done
+[ "$drawn" -gt 200 ] || fail "refused window: the box shows nothing (see $out/wine-refused.png)"
 xdotool windowfocus --sync "$box" key Return
 wait_for_exit "$pid"
 [ "$STATUS" = 1 ] || fail "refused window: exit status $STATUS"
-tr -d '\r' <"$out/refused.err" | grep -qxF "Tamrivex: the window could not be created." ||
+tr -d '\r' <"$out/refused.err" | grep -qxF "Tamrivex: The window could not be created." ||
     fail "refused window: standard error: $(cat "$out/refused.err")"
 echo "refused window: a message box in Japanese and English, the line on standard error, exit status 1"
+
+# An 800 x 600 screen at 192 DPI: the form at 192 DPI (838 px wide) and its
+# frame would not fit, so it is laid out smaller (182 DPI: 794 x 258), the
+# whole frame, its close button included, inside the work area; the
+# fortune's longest verdict still whole, at the 20 px the window's DPI
+# allows at least.
+wineserver -k
+stop_x
+XVFB_SCREEN=800x600x24
+start_xvfb
+set_dpi 192
+on_small_screen() {
+    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 20 68 "800 x 600 at 192 DPI, verdict 4"
+    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 20 34 "800 x 600 at 192 DPI, its attributes"
+    frame=$(wine "$helper" frame | tr -d '\r')
+    echo "$frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $frame"
+    echo "$frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $frame"
+    # The window's rectangle and, where DWM gives it, its visible frame.
+    rects=$(echo "$frame" | sed -n 's/^\(window\|frame\) \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\2 \3 \4 \5/p')
+    [ -n "$rects" ] || fail "800 x 600: no rectangle for the window: $frame"
+    while read -r fx fy fw fh; do
+        { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le 800 ] &&
+            [ $(( fy + fh )) -le 600 ]; } || fail "800 x 600: the frame runs off the screen: $frame"
+    done <<RECTS
+$rects
+RECTS
+    echo "800 x 600 at 192 DPI: $(echo "$frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
+}
+AFTER_SHOT=on_small_screen run_case 192dpi-800x600 "#FFFFFF" 3 339 794 258 182 "2007-02-09 10:00:00"
+# As it shows with the frame Wine draws itself: the X window is the whole
+# frame, title bar and buttons included, and lies on the screen.
+wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
+sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
+pid=$!
+wid=$(wait_for_window Orvenza 90) || fail "800 x 600, framed: no window titled Orvenza"
+x=$(window_field "$wid" "Absolute upper-left X") y=$(window_field "$wid" "Absolute upper-left Y")
+w=$(window_field "$wid" Width) h=$(window_field "$wid" Height)
+import -window root "$out/wine-192dpi-800x600-framed.png"
+{ [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $(( x + w )) -le 800 ] && [ $(( y + h )) -le 600 ]; } ||
+    fail "800 x 600, framed: the window at $x,$y ${w}x$h runs off the screen"
+echo "800 x 600 at 192 DPI, framed by Wine: $x,$y ${w}x$h, on the screen"
+"$X11_HELPER" close "$wid"
+wait_for_exit "$pid"
+[ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
+reset_registry

@@ -19,12 +19,32 @@
 //                                   gets for the program's window: control
 //                                   type|name|IsDialog, then its full
 //                                   description, then its help text
+//   win32-helper uia-client         the same through IUIAutomation, as
+//                                   Narrator reads it; exit status 3 where
+//                                   the system has no CUIAutomation
+//   win32-helper uia-opened SECONDS with IUIAutomation, a handler for windows
+//                                   opening anywhere on the desktop; prints
+//                                   "listening", then the name of the first
+//                                   window of the program's class to open
+//   win32-helper frame              the program's window: its rectangle, its
+//                                   frame as DWM gives it, its monitor's work
+//                                   area and its DPI
+//   win32-helper after-destruction  in this process, the program's window and
+//                                   its MSAA and UI Automation answers, held
+//                                   past the window: what they say before
+//                                   and after it is destroyed
 #include <windows.h>
 
+#include <dwmapi.h>
 #include <oleacc.h>
 #include <servprov.h>
+#include <uiautomationcore.h>
 
 #include "window/win32/Accessibility.h"
+#include "window/win32/Automation.h"
+#include "window/win32/ComObject.h"
+#include "window/win32/Commands.h"
+#include "window/win32/Form1.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +52,82 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <io.h>
+
+// IUIAutomation and the little of it used here: MinGW-w64's headers declare
+// none of it. The interfaces' slots are in the order Windows' IDL gives;
+// those not called are placeholders. (Outside the anonymous namespace: there
+// the compiler, seeing no class that implements them, takes their calls for
+// unreachable.)
+namespace client {
+
+constexpr CLSID CUIAutomation = {
+    0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
+constexpr IID AutomationId = {
+    0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
+constexpr IID EventHandlerId = {
+    0x146c3c17, 0xf12e, 0x4e22, {0x8c, 0x27, 0xf8, 0x94, 0xb9, 0xb7, 0x9c, 0x69}};
+constexpr int WindowOpenedEventId = 20016; // UIA_Window_WindowOpenedEventId
+constexpr int TreeScopeSubtree = 7;        // the element, its children and their descendants
+constexpr int ControlTypeProperty = 30003, NameProperty = 30005, HelpTextProperty = 30013,
+              FullDescriptionProperty = 30159, IsDialogProperty = 30174,
+              NativeWindowHandleProperty = 30020;
+
+struct Element : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetFocus() = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetRuntimeId(void*) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindFirst(int, void*, void*) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindAll(int, void*, void*) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindFirstBuildCache(int, void*, void*, void*) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindAllBuildCache(int, void*, void*, void*) = 0;
+    virtual HRESULT STDMETHODCALLTYPE BuildUpdatedCache(void*, void*) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCurrentPropertyValue(int property, VARIANT* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCurrentPropertyValueEx(int property, BOOL ignoreDefault,
+                                                                VARIANT* value) = 0;
+};
+
+struct EventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE HandleAutomationEvent(Element* sender, int event) = 0;
+};
+
+struct Automation : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE CompareElements(Element*, Element*, BOOL*) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CompareRuntimeIds(SAFEARRAY*, SAFEARRAY*, BOOL*) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetRootElement(Element** root) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ElementFromHandle(HWND window, Element** element) = 0;
+    // ElementFromPoint .. CreateNotCondition: 25 slots not called here.
+    virtual void Unused0() = 0;
+    virtual void Unused1() = 0;
+    virtual void Unused2() = 0;
+    virtual void Unused3() = 0;
+    virtual void Unused4() = 0;
+    virtual void Unused5() = 0;
+    virtual void Unused6() = 0;
+    virtual void Unused7() = 0;
+    virtual void Unused8() = 0;
+    virtual void Unused9() = 0;
+    virtual void Unused10() = 0;
+    virtual void Unused11() = 0;
+    virtual void Unused12() = 0;
+    virtual void Unused13() = 0;
+    virtual void Unused14() = 0;
+    virtual void Unused15() = 0;
+    virtual void Unused16() = 0;
+    virtual void Unused17() = 0;
+    virtual void Unused18() = 0;
+    virtual void Unused19() = 0;
+    virtual void Unused20() = 0;
+    virtual void Unused21() = 0;
+    virtual void Unused22() = 0;
+    virtual void Unused23() = 0;
+    virtual void Unused24() = 0;
+    virtual HRESULT STDMETHODCALLTYPE AddAutomationEventHandler(int event, Element* element,
+                                                                int scope, IUnknown* cache,
+                                                                EventHandler* handler) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveAutomationEventHandler(int event, Element* element,
+                                                                   EventHandler* handler) = 0;
+};
+
+} // namespace client
 
 namespace {
 
@@ -299,6 +395,240 @@ int Uia()
     return 0;
 }
 
+// The client object, or its HRESULT printed: "CUIAutomation: 0x80040154".
+client::Automation* CreateAutomation()
+{
+    client::Automation* automation = nullptr;
+    const HRESULT made =
+        CoCreateInstance(client::CUIAutomation, nullptr, CLSCTX_INPROC_SERVER, client::AutomationId,
+                         reinterpret_cast<void**>(&automation));
+    if (FAILED(made)) {
+        std::printf("CUIAutomation: 0x%08lx\n", static_cast<unsigned long>(made));
+        return nullptr;
+    }
+    return automation;
+}
+
+// A property's value as a client reads it: by GetCurrentPropertyValue, or,
+// where that is refused, by GetCurrentPropertyValueEx, which the former is on
+// Windows with the default value kept. Prints "failed 0x..." where both are.
+void PrintProperty(client::Element* element, const char* label, int property, bool plain)
+{
+    VARIANT value{};
+    const HRESULT read = plain ? element->GetCurrentPropertyValue(property, &value)
+                               : element->GetCurrentPropertyValueEx(property, FALSE, &value);
+    std::printf("%s: ", label);
+    if (FAILED(read))
+        std::printf("failed 0x%08lx", static_cast<unsigned long>(read));
+    else
+        PrintVariant(value);
+    std::fputs("\n", stdout);
+    VariantClear(&value);
+}
+
+// Which of the two reads: "GetCurrentPropertyValue: 0x...", its answer.
+bool PlainReads(client::Element* element)
+{
+    VARIANT value{};
+    const HRESULT read = element->GetCurrentPropertyValue(client::NameProperty, &value);
+    VariantClear(&value);
+    std::printf("GetCurrentPropertyValue: 0x%08lx\n", static_cast<unsigned long>(read));
+    return read != E_NOTIMPL;
+}
+
+int UiaClient()
+{
+    HWND form = FindWindowW(L"Tamrivex.Form1", nullptr);
+    if (!form) {
+        std::fputs("no window of class Tamrivex.Form1\n", stderr);
+        return 1;
+    }
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    client::Automation* automation = CreateAutomation();
+    if (!automation)
+        return 3;
+    client::Element* element = nullptr;
+    const HRESULT found = automation->ElementFromHandle(form, &element);
+    if (FAILED(found) || !element) {
+        std::printf("ElementFromHandle: failed 0x%08lx\n", static_cast<unsigned long>(found));
+        return 1;
+    }
+    const bool plain = PlainReads(element);
+    PrintProperty(element, "ControlType", client::ControlTypeProperty, plain);
+    PrintProperty(element, "IsDialog", client::IsDialogProperty, plain);
+    PrintProperty(element, "Name", client::NameProperty, plain);
+    PrintProperty(element, "FullDescription", client::FullDescriptionProperty, plain);
+    PrintProperty(element, "HelpText", client::HelpTextProperty, plain);
+    element->Release();
+    automation->Release();
+    return 0;
+}
+
+// Keeps the first window of the program's class that opens, for the main
+// thread to read (UI Automation calls its handlers on threads of its own).
+class OpenedHandler final : public tamrivex::win32::ComObject<OpenedHandler, client::EventHandler> {
+public:
+    HANDLE Opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    client::Element* Window = nullptr;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (iid != __uuidof(IUnknown) && iid != client::EventHandlerId)
+            return E_NOINTERFACE;
+        *out = static_cast<client::EventHandler*>(this);
+        AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE HandleAutomationEvent(client::Element* sender, int event) override
+    {
+        if (event != client::WindowOpenedEventId || !sender)
+            return S_OK;
+        VARIANT handle{};
+        wchar_t className[64] = {};
+        if (SUCCEEDED(sender->GetCurrentPropertyValueEx(client::NativeWindowHandleProperty, FALSE,
+                                                        &handle)) &&
+            handle.vt == VT_I4)
+            GetClassNameW(reinterpret_cast<HWND>(LONG_PTR(handle.lVal)), className, 64);
+        if (std::wcscmp(className, L"Tamrivex.Form1") == 0 &&
+            InterlockedCompareExchangePointer(reinterpret_cast<void**>(&Window), sender, nullptr) ==
+                nullptr) {
+            sender->AddRef();
+            SetEvent(Opened);
+        }
+        return S_OK;
+    }
+
+private:
+    friend ComObject;
+    ~OpenedHandler()
+    {
+        if (Window)
+            Window->Release();
+        CloseHandle(Opened);
+    }
+};
+
+int UiaOpened(const wchar_t* seconds)
+{
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    client::Automation* automation = CreateAutomation();
+    if (!automation)
+        return 3;
+    client::Element* root = nullptr;
+    const HRESULT rooted = automation->GetRootElement(&root);
+    if (FAILED(rooted) || !root) {
+        std::printf("GetRootElement: failed 0x%08lx\n", static_cast<unsigned long>(rooted));
+        return 1;
+    }
+    auto* handler = new OpenedHandler;
+    const HRESULT added = automation->AddAutomationEventHandler(
+        client::WindowOpenedEventId, root, client::TreeScopeSubtree, nullptr, handler);
+    if (FAILED(added)) {
+        std::printf("AddAutomationEventHandler: failed 0x%08lx\n",
+                    static_cast<unsigned long>(added));
+        return 1;
+    }
+    std::puts("listening");
+    std::fflush(stdout);
+    if (WaitForSingleObject(handler->Opened, DWORD(std::wcstol(seconds, nullptr, 10)) * 1000) ==
+        WAIT_OBJECT_0)
+        PrintProperty(handler->Window, "WindowOpened", client::NameProperty, false);
+    else
+        std::printf("WindowOpened: none within %ls s\n", seconds);
+    automation->RemoveAutomationEventHandler(client::WindowOpenedEventId, root, handler);
+    handler->Release();
+    root->Release();
+    automation->Release();
+    return 0;
+}
+
+int Frame()
+{
+    HWND form = FindWindowW(L"Tamrivex.Form1", nullptr);
+    if (!form) {
+        std::fputs("no window of class Tamrivex.Form1\n", stderr);
+        return 1;
+    }
+    const auto print = [](const char* label, const RECT& r) {
+        std::printf("%s %ld,%ld %ldx%ld\n", label, r.left, r.top, r.right - r.left,
+                    r.bottom - r.top);
+    };
+    RECT window{};
+    GetWindowRect(form, &window);
+    print("window", window);
+    RECT frame{};
+    const HRESULT bounds =
+        DwmGetWindowAttribute(form, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame);
+    if (SUCCEEDED(bounds))
+        print("frame", frame);
+    else
+        std::printf("frame: DwmGetWindowAttribute failed 0x%08lx\n",
+                    static_cast<unsigned long>(bounds));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
+    print("work", monitor.rcWork);
+    std::printf("dpi %u\n", GetDpiForWindow(form));
+    return 0;
+}
+
+// The program's own window, made here: its accessible objects are held past
+// its destruction, as a client may hold them, and asked again.
+int AfterDestruction()
+{
+    CoInitialize(nullptr);
+    HWND form = tamrivex::win32::CreateForm1(GetModuleHandleW(nullptr));
+    if (!form || !tamrivex::win32::Load(form)) {
+        std::fputs("the window could not be made\n", stderr);
+        return 1;
+    }
+    IAccessible* msaa = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(form, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&msaa)))) {
+        std::fputs("no accessible object for the client area\n", stderr);
+        return 1;
+    }
+    IRawElementProviderSimple* uia =
+        tamrivex::win32::NewAutomationProvider(form, tamrivex::win32::DescribeForm);
+    if (!uia) {
+        std::fputs("no UI Automation provider\n", stderr);
+        return 1;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const auto ask = [&](const char* when) {
+        BSTR description = nullptr, name = nullptr;
+        VARIANT full{}, role{};
+        IRawElementProviderSimple* host = nullptr;
+        const HRESULT answers[] = {msaa->get_accDescription(self, &description),
+                                   msaa->get_accName(self, &name), msaa->get_accRole(self, &role),
+                                   uia->GetPropertyValue(30159, &full),
+                                   uia->get_HostRawElementProvider(&host)};
+        std::printf("%s:", when);
+        for (HRESULT answer : answers)
+            std::printf(" 0x%08lx", static_cast<unsigned long>(answer));
+        // Both give the fortune whole while the window is there.
+        const bool same = description && full.vt == VT_BSTR &&
+                          std::wcscmp(description, full.bstrVal) == 0 &&
+                          std::wcsstr(description, L"\r\n");
+        std::printf("%s\n", same ? ", the fortune from both" : "");
+        SysFreeString(description);
+        SysFreeString(name);
+        VariantClear(&full);
+        if (host)
+            host->Release();
+    };
+    ask("while open");
+    DestroyWindow(form);
+    ask("destroyed");
+    uia->Release();
+    msaa->Release();
+    return 0;
+}
 } // namespace
 
 int wmain(int argc, wchar_t* argv[])
@@ -320,8 +650,17 @@ int wmain(int argc, wchar_t* argv[])
         return MessageBoxText();
     if (argc == 2 && std::wcscmp(argv[1], L"uia") == 0)
         return Uia();
+    if (argc == 2 && std::wcscmp(argv[1], L"uia-client") == 0)
+        return UiaClient();
+    if (argc == 3 && std::wcscmp(argv[1], L"uia-opened") == 0)
+        return UiaOpened(argv[2]);
+    if (argc == 2 && std::wcscmp(argv[1], L"frame") == 0)
+        return Frame();
+    if (argc == 2 && std::wcscmp(argv[1], L"after-destruction") == 0)
+        return AfterDestruction();
     std::fputs("usage: win32-helper message-font [EM] | menu-font [EM] | move-window X Y | msaa | "
-               "msaa-identity | refusing DLL EXE | message-box | uia\n",
+               "msaa-identity | refusing DLL EXE | message-box | uia | uia-client | "
+               "uia-opened SECONDS | frame | after-destruction\n",
                stderr);
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "window/win32/Accessibility.h"
 
+#include "window/win32/ComObject.h"
+
 #include <oleacc.h>
 #include <servprov.h>
 
@@ -28,10 +30,10 @@ HRESULT Text(const wchar_t* text, BSTR* out)
 // identity kept: every interface it hands out is its own, so QueryInterface
 // through any of them comes back here; what the standard object does for
 // them (its children as IEnumVARIANT, its window, its services) is forwarded.
-class DialogClient final : public IAccessible,
-                           public IEnumVARIANT,
-                           public IOleWindow,
-                           public IServiceProvider {
+// Once the window is gone every answer is RPC_E_DISCONNECTED, as a proxy's
+// is for an object whose server went away: nothing of the window is read.
+class DialogClient final
+    : public ComObject<DialogClient, IAccessible, IEnumVARIANT, IOleWindow, IServiceProvider> {
 public:
     DialogClient(HWND form, IAccessible* standard, const wchar_t* (*describe)(HWND))
         : form_(form), standard_(standard), describe_(describe)
@@ -68,14 +70,6 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
@@ -104,6 +98,8 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argument) override
     {
+        if (Gone())
+            return RPC_E_DISCONNECTED;
         if (!type_)
             return E_NOTIMPL;
         return DispInvoke(static_cast<IAccessible*>(this), type_, id, flags, params, result,
@@ -113,31 +109,45 @@ public:
     // IEnumVARIANT: the standard object's children
     HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override
     {
-        return children_->Next(count, out, fetched);
+        return Gone() ? RPC_E_DISCONNECTED : children_->Next(count, out, fetched);
     }
-    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return children_->Skip(count); }
-    HRESULT STDMETHODCALLTYPE Reset() override { return children_->Reset(); }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override
+    {
+        return Gone() ? RPC_E_DISCONNECTED : children_->Skip(count);
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override
+    {
+        return Gone() ? RPC_E_DISCONNECTED : children_->Reset();
+    }
     // (A clone is an enumerator of its own, with an identity of its own.)
-    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override { return children_->Clone(out); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override
+    {
+        return Gone() ? RPC_E_DISCONNECTED : children_->Clone(out);
+    }
 
     // IOleWindow
-    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override { return window_->GetWindow(out); }
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override
+    {
+        return Gone() ? RPC_E_DISCONNECTED : window_->GetWindow(out);
+    }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override
     {
-        return window_->ContextSensitiveHelp(enter);
+        return Gone() ? RPC_E_DISCONNECTED : window_->ContextSensitiveHelp(enter);
     }
 
     // IServiceProvider: a service is an object of its own, as on the standard object
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) override
     {
-        return services_->QueryService(service, iid, out);
+        return Gone() ? RPC_E_DISCONNECTED : services_->QueryService(service, iid, out);
     }
 
     // IAccessible: ours
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
         if (!IsSelf(child))
-            return standard_->get_accRole(child, role);
+            return Gone() ? RPC_E_DISCONNECTED : standard_->get_accRole(child, role);
+        if (Gone())
+            return RPC_E_DISCONNECTED;
         if (!role)
             return E_INVALIDARG;
         role->vt = VT_I4;
@@ -147,94 +157,101 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
         if (!IsSelf(child))
-            return standard_->get_accName(child, name);
-        wchar_t title[64];
+            return Gone() ? RPC_E_DISCONNECTED : standard_->get_accName(child, name);
+        if (Gone())
+            return RPC_E_DISCONNECTED;
+        wchar_t title[64] = {}; // left empty where the window gives none
         GetWindowTextW(form_, title, 64);
         return Text(title, name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
         if (!IsSelf(child))
-            return standard_->get_accDescription(child, description);
-        return Text(describe_(form_), description);
+            return Gone() ? RPC_E_DISCONNECTED : standard_->get_accDescription(child, description);
+        const wchar_t* fortune = Gone() ? nullptr : describe_(form_);
+        return fortune ? Text(fortune, description) : RPC_E_DISCONNECTED;
     }
 
     // IAccessible: the standard object's
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
     {
-        return standard_->get_accParent(parent);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accParent(parent);
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
     {
-        return standard_->get_accChildCount(count);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accChildCount(count);
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
     {
-        return standard_->get_accChild(child, out);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accChild(child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
-        return standard_->get_accValue(child, value);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        return standard_->get_accState(child, state);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accState(child, state);
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {
-        return standard_->get_accHelp(child, help);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accHelp(child, help);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
     {
-        return standard_->get_accHelpTopic(file, child, topic);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accHelpTopic(file, child, topic);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
     {
-        return standard_->get_accKeyboardShortcut(child, shortcut);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accKeyboardShortcut(child, shortcut);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override
     {
-        return standard_->get_accFocus(focus);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accFocus(focus);
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override
     {
-        return standard_->get_accSelection(selection);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accSelection(selection);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
     {
-        return standard_->get_accDefaultAction(child, action);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accDefaultAction(child, action);
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
     {
-        return standard_->accSelect(flags, child);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->accSelect(flags, child);
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
                                           VARIANT child) override
     {
-        return standard_->accLocation(left, top, width, height, child);
+        return Gone() ? RPC_E_DISCONNECTED
+                      : standard_->accLocation(left, top, width, height, child);
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
     {
-        return standard_->accNavigate(direction, start, end);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->accNavigate(direction, start, end);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override
     {
-        return standard_->accHitTest(x, y, child);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->accHitTest(x, y, child);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
-        return standard_->accDoDefaultAction(child);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->accDoDefaultAction(child);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
     {
-        return standard_->put_accName(child, name);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->put_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
     {
-        return standard_->put_accValue(child, value);
+        return Gone() ? RPC_E_DISCONNECTED : standard_->put_accValue(child, value);
     }
 
 private:
+    friend ComObject;
+    bool Gone() const { return !IsWindow(form_); }
+
     ~DialogClient()
     {
         if (type_)
@@ -248,7 +265,6 @@ private:
         standard_->Release();
     }
 
-    LONG references_ = 1;
     HWND form_;
     IAccessible* standard_;
     const wchar_t* (*describe_)(HWND);

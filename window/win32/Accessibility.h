@@ -9,7 +9,9 @@ namespace tamrivex::win32 {
 // fortune (description made when asked for), so that a screen reader reads
 // the fortune out when the window appears, as it does a dialog's text. All
 // else, the two static texts as children included, is the standard object's.
-// Returns 0 for every other object: DefWindowProc answers those.
+// Returns 0 for every other object: DefWindowProc answers those. describe
+// gives nullptr once the window's state is gone; the object, which a client
+// may hold past the window, then answers RPC_E_DISCONNECTED.
 LRESULT AnswerGetObject(HWND form, WPARAM wParam, LPARAM lParam, const wchar_t* (*describe)(HWND));
 
 } // namespace tamrivex::win32

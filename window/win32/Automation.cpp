@@ -1,5 +1,7 @@
 #include "window/win32/Automation.h"
 
+#include "window/win32/ComObject.h"
+
 #include <uiautomationclient.h>
 #include <uiautomationcore.h>
 
@@ -11,6 +13,7 @@ namespace {
 // C++ (a parameter named new).
 constexpr CONTROLTYPEID WindowControlType = 50032;
 constexpr LONG UiaRootObjectId = -25;
+constexpr HRESULT ElementNotAvailable = HRESULT(0x80040201); // UIA_E_ELEMENTNOTAVAILABLE
 
 using ReturnProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
 using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
@@ -48,7 +51,9 @@ HRESULT Text(const wchar_t* text, VARIANT* out)
     return out->bstrVal ? S_OK : E_OUTOFMEMORY;
 }
 
-class DialogProvider final : public IRawElementProviderSimple {
+// Once the window is gone every answer is UIA_E_ELEMENTNOTAVAILABLE: a
+// client may hold the provider past the window, and nothing of it is read.
+class DialogProvider final : public ComObject<DialogProvider, IRawElementProviderSimple> {
 public:
     DialogProvider(HWND form, HostProvider host, const wchar_t* (*describe)(HWND))
         : form_(form), host_(host), describe_(describe)
@@ -68,14 +73,6 @@ public:
         *out = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     // IRawElementProviderSimple
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override
@@ -92,13 +89,15 @@ public:
         if (!pattern)
             return E_INVALIDARG;
         *pattern = nullptr; // none: a window of text only
-        return S_OK;
+        return Gone() ? ElementNotAvailable : S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID id, VARIANT* value) override
     {
         if (!value)
             return E_INVALIDARG;
         value->vt = VT_EMPTY; // the host's answer, for all but these
+        if (Gone())
+            return ElementNotAvailable;
         switch (id) {
         case UIA_ControlTypePropertyId:
             value->vt = VT_I4;
@@ -109,13 +108,15 @@ public:
             value->boolVal = VARIANT_TRUE;
             return S_OK;
         case UIA_NamePropertyId: {
-            wchar_t title[64];
+            wchar_t title[64] = {}; // left empty where the window gives none
             GetWindowTextW(form_, title, 64);
             return Text(title, value);
         }
         case UIA_FullDescriptionPropertyId:
-        case UIA_HelpTextPropertyId:
-            return Text(describe_(form_), value);
+        case UIA_HelpTextPropertyId: {
+            const wchar_t* fortune = describe_(form_);
+            return fortune ? Text(fortune, value) : ElementNotAvailable;
+        }
         }
         return S_OK;
     }
@@ -123,13 +124,15 @@ public:
     {
         if (!host)
             return E_INVALIDARG;
-        return host_(form_, host);
+        *host = nullptr;
+        return Gone() ? ElementNotAvailable : host_(form_, host);
     }
 
 private:
+    friend ComObject;
     ~DialogProvider() = default;
+    bool Gone() const { return !IsWindow(form_); }
 
-    LONG references_ = 1;
     HWND form_;
     HostProvider host_;
     const wchar_t* (*describe_)(HWND);
@@ -137,15 +140,22 @@ private:
 
 } // namespace
 
+IRawElementProviderSimple* NewAutomationProvider(HWND form, const wchar_t* (*describe)(HWND))
+{
+    const Core& core = LoadCore();
+    if (!core.Return || !core.Host)
+        return nullptr;
+    return new DialogProvider(form, core.Host, describe);
+}
+
 LRESULT AnswerAutomation(HWND form, WPARAM wParam, LPARAM lParam, const wchar_t* (*describe)(HWND))
 {
     if (LONG(lParam) != UiaRootObjectId)
         return 0;
-    const Core& core = LoadCore();
-    if (!core.Return || !core.Host)
+    IRawElementProviderSimple* provider = NewAutomationProvider(form, describe);
+    if (!provider)
         return 0;
-    auto* provider = new DialogProvider(form, core.Host, describe);
-    const LRESULT answer = core.Return(form, wParam, lParam, provider);
+    const LRESULT answer = LoadCore().Return(form, wParam, lParam, provider);
     provider->Release(); // the answer holds its own reference
     return answer;
 }

@@ -30,8 +30,11 @@ struct Fortune {
 
 const wchar_t* DescribeForm(HWND form)
 {
-    static Fortune described(*State(form));
-    described = Fortune(*State(form));
+    const FormState* state = State(form);
+    if (!state)
+        return nullptr;
+    static Fortune described(*state);
+    described = Fortune(*state);
     return described.Text;
 }
 

@@ -7,7 +7,8 @@
 
 namespace tamrivex::win32 {
 
-// The fortune, as the window's MSAA description.
+// The fortune, as the window's description for assistive tools; nullptr
+// once the window has no state (after WM_NCDESTROY).
 const wchar_t* DescribeForm(HWND form);
 
 void CopyFortune(HWND form, const FormState& state);

@@ -18,6 +18,7 @@
 #include <windowsx.h>
 
 #include <climits>
+#include <memory>
 #include <string_view>
 
 namespace tamrivex::win32 {
@@ -118,10 +119,19 @@ void SetIcons(HWND form, FormState& state)
     state.LargeIcon = large;
 }
 
+// The state is the window's from its first message to its last: made by
+// CreateForm1, handed in through CreateWindowEx, taken over at WM_NCCREATE
+// and freed at WM_NCDESTROY. (The messages a window may get before
+// WM_NCCREATE, such as WM_GETMINMAXINFO, need none of it.)
 LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        auto* maker = static_cast<std::unique_ptr<FormState>*>(
+            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(form, GWLP_USERDATA, LONG_PTR(maker->release()));
+    }
     FormState* state = State(form);
-    if (!state) // messages of CreateWindowEx, before the state is attached
+    if (!state)
         return DefWindowProcW(form, message, wParam, lParam);
     switch (message) {
     case WM_MOUSEMOVE:
@@ -196,12 +206,16 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_DESTROY:
         EndAutomation(form);
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        // The window's last message: after it, any answer an assistive tool
+        // still holds finds no state, and says the window is gone.
+        SetWindowLongPtrW(form, GWLP_USERDATA, 0);
         DeleteObject(state->Font);
         DestroyIcon(state->SmallIcon);
         DestroyIcon(state->LargeIcon);
         delete state;
-        SetWindowLongPtrW(form, GWLP_USERDATA, 0);
-        PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcW(form, message, wParam, lParam);
@@ -232,14 +246,15 @@ HWND CreateForm1(HINSTANCE instance)
     if (!RegisterClassExW(&windowClass))
         return nullptr;
 
+    // The window takes it at WM_NCCREATE; where that never comes (a hook
+    // refused the window first), it is freed here.
+    auto made = std::make_unique<FormState>();
     HWND form = CreateWindowExW(FormExStyle, ClassName, WideText(form::Form1.Title).Text, FormStyle,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                                nullptr, instance, nullptr);
+                                nullptr, instance, &made);
     if (!form)
         return nullptr;
-
-    auto* state = new FormState;
-    SetWindowLongPtrW(form, GWLP_USERDATA, LONG_PTR(state));
+    FormState* state = State(form);
     state->Dpi = GetDpiForWindow(form);
     // Label2 is the window's first child, Label1 its second.
     static_assert(form::ChildOrder[0] == &form::Label2 && form::ChildOrder[1] == &form::Label1);

@@ -2,6 +2,8 @@
 
 #include "window/win32/Ink.h"
 
+#include <algorithm>
+
 namespace tamrivex::win32 {
 
 namespace {
@@ -104,19 +106,19 @@ void FitFont(FormState& state)
     const RECT boxes[] = {ScaledRect(form::Label1.Bounds, UINT(state.LayoutDpi)),
                           ScaledRect(form::Label2.Bounds, UINT(state.LayoutDpi))};
     HDC screen = GetDC(nullptr);
-    const int em =
-        form::FittingEm(DesktopEm(state.Dpi), form::FloorEm(int(state.Dpi)), [&](int em) {
-            HFONT font = CreateJapaneseUiFont(state.Dpi, em);
-            HGDIOBJ old = SelectObject(screen, font);
-            bool fits = true;
-            for (int i = 0; i < 2 && fits; ++i)
-                fits = form::FitsWhole(texts[i], boxes[i].right - boxes[i].left,
-                                       boxes[i].bottom - boxes[i].top, EmOf(screen, em, texts[i]),
-                                       MeasureIn(screen));
-            SelectObject(screen, old);
-            DeleteObject(font);
-            return fits;
-        });
+    const int floorEm = form::FloorEm(std::min(int(state.Dpi), state.LayoutDpi));
+    const int em = form::FittingEm(DesktopEm(state.Dpi), floorEm, [&](int em) {
+        HFONT font = CreateJapaneseUiFont(state.Dpi, em);
+        HGDIOBJ old = SelectObject(screen, font);
+        bool fits = true;
+        for (int i = 0; i < 2 && fits; ++i)
+            fits = form::FitsWhole(texts[i], boxes[i].right - boxes[i].left,
+                                   boxes[i].bottom - boxes[i].top, EmOf(screen, em, texts[i]),
+                                   MeasureIn(screen));
+        SelectObject(screen, old);
+        DeleteObject(font);
+        return fits;
+    });
 
     HFONT old = state.Font;
     state.Font = CreateJapaneseUiFont(state.Dpi, em);

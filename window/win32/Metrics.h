@@ -32,7 +32,8 @@ inline auto MeasureIn(HDC dc)
 }
 
 // One font for both labels: the message font's em, or the largest below it
-// (down to the floor) at which the verdict and the attributes show whole in
+// (down to the floor of the window's DPI, or of the layout DPI where a small
+// screen made that lower) at which the verdict and the attributes show whole in
 // their boxes at the layout DPI. The tooltip takes the new font before the
 // old one goes.
 void FitFont(FormState& state);

@@ -24,9 +24,13 @@ void LayOutForm(HWND form, FormState& state, POINT corner, const RECT& around)
     const RECT& work = monitor.rcWork;
     const form::PixelRect area{work.left, work.top, work.right - work.left, work.bottom - work.top};
 
+    // The largest that fits, below the window's own DPI too where even that
+    // would not (800 x 600 at 192 DPI: the form's 838 px and the frame), so
+    // that the frame, its buttons included, stays on the screen. The text fit
+    // then makes the text smaller with the boxes.
     const int dpi = int(state.Dpi);
-    state.LayoutDpi = form::CappedLayoutDpi(form::LayoutDpi(dpi, DesktopEm(state.Dpi)), dpi, extra,
-                                            {area.Width, area.Height});
+    state.LayoutDpi = form::CappedLayoutDpi(form::LayoutDpi(dpi, DesktopEm(state.Dpi)),
+                                            SmallestLayoutDpi, extra, {area.Width, area.Height});
     const form::PixelSize client = form::ClientSize(state.LayoutDpi);
     const form::PixelRect window = form::KeepInside(
         {corner.x, corner.y, client.Width + extra.Width, client.Height + extra.Height}, area);

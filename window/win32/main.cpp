@@ -2,6 +2,7 @@
 #include "window/win32/Failure.h"
 #include "window/win32/Form1.h"
 
+#include <cctype>
 #include <cstring>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
@@ -9,10 +10,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     HWND form1 = tamrivex::win32::CreateForm1(instance);
     if (!form1)
         return tamrivex::win32::Refuse(L"ウィンドウを作成できませんでした。",
-                                       "the window could not be created.");
+                                       "The window could not be created.");
     if (!tamrivex::win32::Load(form1)) {
+        // The shared line goes on after a program's name; in the box it is a
+        // sentence of its own.
         char message[160] = {};
         std::strcat(message, tamrivex::form::NoReading);
+        message[0] = char(std::toupper(static_cast<unsigned char>(message[0])));
         std::strcat(message, " Check the clock and the time zone in Settings.");
         return tamrivex::win32::Refuse(
             L"システムから現在の日付と時刻を読み取れないため、占えません。"
