@@ -36,7 +36,7 @@ wineboot -i 2>/dev/null
 wineserver -w # its desktop has no display: let it end before the tests start theirs
 # (Its window test takes the release build's x11-helper.)
 preset windows
-# The engine's GoogleTest suite, built by MinGW-w64 with the posix thread
+# The GoogleTest suite (engine, layout, scale), built by MinGW-w64 with the posix thread
 # model that GoogleTest needs (the program itself has the win32 one).
 preset windows-gtest
 
