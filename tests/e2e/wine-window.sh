@@ -432,17 +432,33 @@ wait_for_exit "$pid"
 reset_registry
 
 # Moments the C library's breakdown cannot give: the reading is that of a
-# day with the same stem in 2007, at the same hour.
+# day with the same stem in 2007, at the same hour; the labels drawn alike,
+# and the fortune MSAA reads alike. Wine 10 stops a program whose clock is
+# before 1970 before its window shows (the window is made, never mapped, and
+# its thread answers no message; Wine 8 shows it): there 1601 is left out.
+case $(wine --version) in
+wine-8.*) before_1970=yes ;;
+*) before_1970= ;;
+esac
+fortune_now() { fortune=$(wine "$helper" msaa | tr -d '\r'); }
 for pair in "9999-12-31 12:00:00|2007-02-02 12:00:00" "1601-01-02 12:00:00|2007-02-03 12:00:00" \
     "3001-01-01 12:00:00|2007-02-01 12:00:00"; do
     far=${pair%|*} near=${pair#*|}
-    run_case "year-${far%%-*}" "#FFFFFF" 145 200 419 136 100 "$far"
-    run_case "year-2007" "#FFFFFF" 145 200 419 136 100 "$near"
+    if [ "${far%%-*}" -lt 1970 ] && [ -z "$before_1970" ]; then
+        echo "year-${far%%-*}: left out under $(wine --version), which never shows a window whose program's clock is before 1970"
+        continue
+    fi
+    AFTER_SHOT=fortune_now run_case "year-${far%%-*}" "#FFFFFF" 145 200 419 136 100 "$far"
+    far_fortune=$fortune
+    AFTER_SHOT=fortune_now run_case "year-2007" "#FFFFFF" 145 200 419 136 100 "$near"
+    [ "$far_fortune" = "$fortune" ] || fail "at $far the fortune is not that of $near: $far_fortune"
     [ "$(labels_of "$out/wine-year-${far%%-*}.png")" = "$(labels_of "$out/wine-year-2007.png")" ] ||
-        fail "at $far the reading is not that of $near"
+        fail "at $far the reading drawn is not that of $near"
+    # (Two readings that differ: the comparisons above can fail.)
+    [ "${far%%-*}" != 9999 ] || late=$far_fortune
+    [ "${far%%-*}" != 3001 ] || [ "$late" != "$far_fortune" ] ||
+        fail "different readings read alike: the comparison proves nothing"
 done
-[ "$(labels_of "$out/wine-year-9999.png")" != "$(labels_of "$out/wine-year-1601.png")" ] ||
-    fail "different readings drawn alike: the comparison proves nothing"
 
 # The MSAA answer is one COM object: QueryInterface through each interface it
 # gives comes back to it, and IDispatch callers get its role, name and

@@ -547,6 +547,9 @@ int UiaOpened(const wchar_t* seconds)
 
 int Frame()
 {
+    // In physical pixels, as the program sees them: a process unaware of DPI
+    // gets every figure scaled to 96 DPI (Wine 10 does so too).
+    SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     HWND form = FindWindowW(L"Tamrivex.Form1", nullptr);
     if (!form) {
         std::fputs("no window of class Tamrivex.Form1\n", stderr);
