@@ -93,9 +93,9 @@ constexpr std::optional<PixelRect> Usable(Edges edges)
 {
     constexpr long long Farthest = 1 << 20; // px from the origin, either way
     const long long width = edges.Right - edges.Left + 1, height = edges.Bottom - edges.Top + 1;
-    const auto near = [](long long at) { return at >= -Farthest && at <= Farthest; };
-    if (width <= 0 || height <= 0 || !near(edges.Left) || !near(edges.Top) || !near(edges.Right) ||
-        !near(edges.Bottom))
+    const auto onAnyScreen = [](long long at) { return at >= -Farthest && at <= Farthest; };
+    if (width <= 0 || height <= 0 || !onAnyScreen(edges.Left) || !onAnyScreen(edges.Top) ||
+        !onAnyScreen(edges.Right) || !onAnyScreen(edges.Bottom))
         return std::nullopt;
     return PixelRect{int(edges.Left), int(edges.Top), int(width), int(height)};
 }
