@@ -216,7 +216,7 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         DestroyIcon(state->SmallIcon);
         DestroyIcon(state->LargeIcon);
         delete state;
-        return 0;
+        break; // DefWindowProc frees what the system keeps for the window
     }
     return DefWindowProcW(form, message, wParam, lParam);
 }
