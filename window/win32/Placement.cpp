@@ -29,8 +29,8 @@ void LayOutForm(HWND form, FormState& state, POINT corner, const RECT& around)
     // that the frame, its buttons included, stays on the screen. The text fit
     // then makes the text smaller with the boxes.
     const int dpi = int(state.Dpi);
-    state.LayoutDpi = form::CappedLayoutDpi(form::LayoutDpi(dpi, DesktopEm(state.Dpi)),
-                                            SmallestLayoutDpi, extra, {area.Width, area.Height});
+    state.LayoutDpi = form::CappedLayoutDpi(form::LayoutDpi(dpi, DesktopEm(state.Dpi)), dpi, extra,
+                                            {area.Width, area.Height});
     const form::PixelSize client = form::ClientSize(state.LayoutDpi);
     const form::PixelRect window = form::KeepInside(
         {corner.x, corner.y, client.Width + extra.Width, client.Height + extra.Height}, area);

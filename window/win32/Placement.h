@@ -10,11 +10,6 @@ namespace tamrivex::win32 {
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD FormExStyle = 0;
 
-// The least the form's twips are laid out at, whatever the screen: a third
-// of 96 DPI's size, past which a screen too small shows the form cut rather
-// than unreadable.
-constexpr int SmallestLayoutDpi = 32;
-
 // The window's top-left corner where its client area's is at client.
 POINT CornerOfClientAt(POINT client, UINT dpi);
 
