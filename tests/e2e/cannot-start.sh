@@ -10,7 +10,7 @@ program=$(realpath "$1")
 
 work=$(mktemp -d)
 # shellcheck disable=SC2154 # held: the trap's own loop variable
-trap 'stop_x; for held in ${HOLDER:-} ${SILENT:-}; do kill "$held"; done; rm -rf "$work"' EXIT
+trap 'stop_x; for held in ${HOLDER:-} ${SILENT:-}; do kill "$held" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 cd "$work"
 # shellcheck disable=SC3045 # dash, the sh here, has ulimit -c and -n
 ulimit -c unlimited 2>/dev/null || true

@@ -12,7 +12,7 @@ start_private_display
 # $work/messages, from a listener that is ready before anything starts.
 "$X11_HELPER" startup-messages 60 >"$work/messages" &
 LISTENER=$!
-trap 'kill "$LISTENER" 2>/dev/null; stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
+trap 'kill "$LISTENER" 2>/dev/null || true; stop_x; rm -rf "$work" "${XDG_RUNTIME_DIR:-}"' EXIT
 for _ in $(seq 100); do
     grep -q '^ready$' "$work/messages" && break
     sleep 0.05

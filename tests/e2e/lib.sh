@@ -40,10 +40,11 @@ start_openbox() {
     "$X11_HELPER" wait-for-wm || fail "openbox did not start"
 }
 
+# Ends openbox and Xvfb where they still run. (Not `[ ] && kill`: under set -e
+# a failing last command of an && list ends the script, here its EXIT trap.)
 stop_x() {
-    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-    return 0
+    if [ -n "${WM_PID:-}" ]; then kill "$WM_PID" 2>/dev/null || true; fi
+    if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
 }
 
 # The id of the visible top-level window with exactly this title.
