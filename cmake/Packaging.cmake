@@ -22,6 +22,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
     ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormaliseModes.cmake)
+
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME Tamrivex-${TAMRIVEX_VERSION_TEXT}-win64)
@@ -63,6 +65,9 @@ else()
     # The window prefers Japanese-only typefaces, so Han characters take their
     # Japanese forms in every locale.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipaexfont-gothic | fonts-ipafont-gothic | fonts-noto-cjk")
+    # Qt's Wayland plugin, as Debian's own Qt 6 programs recommend it: without
+    # it the window opens on a Wayland desktop only through Xwayland.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
     # The synopsis comes from the summary; this is the long description, one
     # paragraph that apt wraps.
     string(CONCAT CPACK_PACKAGE_DESCRIPTION

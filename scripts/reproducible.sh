@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the Debian package and the Windows ZIP twice from clones of the last
 # commit, and compares the results byte for byte: once in one folder as this
-# user, under umask 022, in UTC; a few seconds later in another folder as a
+# user, under umask 077, in UTC; a few seconds later in another folder as a
 # throwaway user (made here, removed at the end), under umask 002, in
-# Asia/Tokyo. Also checks the modes the packages hold. Runs as root (it makes
+# Asia/Tokyo. Also checks the modes both builds' packages hold. (The release
+# preset's package test builds under the developer's own umask, most often
+# 022.) Runs as root (it makes
 # the other user). Usage: scripts/reproducible.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -50,7 +52,7 @@ build() {
     cp "$src"/build/windows/window/win32/Tamrivex.exe "$work/$1.Tamrivex.exe"
     cp "$src"/build/windows/Tamrivex-*-win64.zip "$work/$1.Tamrivex.zip"
 }
-build a UTC 022
+build a UTC 077
 sleep 2 # another second on the clock
 build elsewhere Asia/Tokyo 002 "$builder"
 
@@ -60,16 +62,18 @@ for f in tamrivex.deb Tamrivex.exe Tamrivex.zip; do
     cmp -s "$work/a.$f" "$work/elsewhere.$f" || { echo "FAIL: $f differs between the builds"; status=1; }
 done
 
-# What the umask 002 build packed: folders 0755, files 0644, the program
-# 0755, all root's; in the ZIP no owner and no group write.
-modes=$(dpkg-deb -c "$work/elsewhere.tamrivex.deb" | awk '{ print $1, $2, $6 }' |
-    grep -v '^drwxr-xr-x root/root \|^-rw-r--r-- root/root \|^-rwxr-xr-x root/root \./usr/bin/tamrivex$' || true)
-[ -z "$modes" ] || { echo "FAIL: the .deb holds other modes or owners:"; echo "$modes"; status=1; }
-if zipinfo -v "$work/elsewhere.Tamrivex.zip" | grep -q 'Unix UID/GID'; then
-    echo "FAIL: the ZIP records its builder's uid and gid"; status=1
-fi
-zipmodes=$(zipinfo "$work/elsewhere.Tamrivex.zip" | grep -v '^-rw-r--r-- \|^-rwxr-xr-x ' | grep '^[-d]' || true)
-[ -z "$zipmodes" ] || { echo "FAIL: the ZIP holds other modes: $zipmodes"; status=1; }
+# What each build packed, under umask 077 and 002: folders 0755, files 0644,
+# the program 0755, all root's; in the ZIP no owner and no group write.
+for build in a elsewhere; do
+    modes=$(dpkg-deb -c "$work/$build.tamrivex.deb" | awk '{ print $1, $2, $6 }' |
+        grep -v '^drwxr-xr-x root/root \|^-rw-r--r-- root/root \|^-rwxr-xr-x root/root \./usr/bin/tamrivex$' || true)
+    [ -z "$modes" ] || { echo "FAIL: the $build build's .deb holds other modes or owners:"; echo "$modes"; status=1; }
+    if zipinfo -v "$work/$build.Tamrivex.zip" | grep -q 'Unix UID/GID'; then
+        echo "FAIL: the $build build's ZIP records its builder's uid and gid"; status=1
+    fi
+    zipmodes=$(zipinfo "$work/$build.Tamrivex.zip" | grep -v '^-rw-r--r-- \|^-rwxr-xr-x ' | grep '^[-d]' || true)
+    [ -z "$zipmodes" ] || { echo "FAIL: the $build build's ZIP holds other modes: $zipmodes"; status=1; }
+done
 
 if [ "$status" != 0 ]; then
     kept=$(mktemp -d /tmp/tamrivex-reproducible.XXXXXX)

@@ -1,5 +1,7 @@
 #!/bin/sh
-# Builds the Debian package and checks it as a distribution would: lintian,
+# Builds the Debian package under umask 077, the strictest a builder may
+# have, and checks it as a distribution would: folders 0755 and files 0644
+# (the program 0755), all root's; lintian,
 # pedantic, with no error, warning or hardening tag; hardening-check on its
 # binary; its dependencies resolvable by apt (simulated). Then dpkg installs
 # it into a throwaway root, the program runs from there in a private X
@@ -13,13 +15,20 @@ build=$1 X11_HELPER=$2 version=$3
 
 work=$(mktemp -d)
 trap 'stop_x; rm -rf "$work"' EXIT
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
+(umask 077 && cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
 deb=$(ls "$work"/tamrivex_"$version"_*.deb)
+
+modes=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' |
+    grep -v '^drwxr-xr-x root/root \|^-rw-r--r-- root/root \|^-rwxr-xr-x root/root \./usr/bin/tamrivex$' || true)
+[ -z "$modes" ] || fail "built under umask 077, the package holds other modes or owners: $modes"
+echo "built under umask 077: folders 0755, files 0644, the program 0755, all root's"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 echo "$depends" | grep -q 'libqt6widgets6' || fail "no computed dependency on Qt Widgets"
 echo "$depends" | grep -q 'fonts-ipaexfont-gothic' || fail "no dependency on the Japanese font"
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
+    fail "Recommends: $(dpkg-deb -f "$deb" Recommends); want qt6-wayland, the window's way onto a Wayland desktop"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 
 # As a distribution's reviewer sees it: not one lintian error or warning, and
