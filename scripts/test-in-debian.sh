@@ -9,9 +9,11 @@
 # later runs; the clone goes to /root/tamrivex in it (TAMRIVEX_CLONE names
 # another, for runs side by side). One left half-made, or whose packages dpkg finds broken, is
 # made again. Everything runs in namespaces of its own: the mounts go when
-# it ends, and so does every process it started (X servers, buses, Wine);
-# its network is its own but for installing packages, so its displays never
-# meet the host's. The host keeps nothing but the kept system.
+# it ends, and so does every process it started (X servers, buses, Wine),
+# also when this script is sent SIGTERM, SIGHUP or SIGINT; its network is its
+# own but for installing packages, so its displays never meet the host's.
+# The host keeps the system and, where it had none, mmdebstrap (installed
+# with apt-get, with what it depends on); nothing else on it is changed.
 set -eu
 
 # (Run by itself, in the namespaces made below: mounts the host's devices and
@@ -32,6 +34,7 @@ if [ "${1:-}" = --inside ]; then
 fi
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
+exec 3<&0 # the steps' standard input (a background job's would be /dev/null)
 
 release=${1:?usage: $0 trixie|bookworm [command ...]}
 shift
@@ -48,9 +51,62 @@ clone=${TAMRIVEX_CLONE:-/root/tamrivex}
 made=$root/.tamrivex-made # written last, so a half-made system has none
 commit=$(git rev-parse HEAD)
 
+# Both paths are removed under (rm -rf) and written to as root: refused here,
+# before anything is made or removed, unless they are plainly where they
+# should be. The clone goes in a folder of its own below /root, /home, /srv
+# or /opt of the system (not the system's own folders, nor outside it
+# through "..").
+refuse() { echo "$0: $*" >&2; exit 2; }
+case $roots in
+/?*) ;;
+*) refuse "TAMRIVEX_ROOTS is not an absolute path: $roots" ;;
+esac
+case $roots/ in
+*/../* | */./*) refuse "TAMRIVEX_ROOTS holds . or ..: $roots" ;;
+esac
+case $clone/ in
+*/../* | */./* | *//*) refuse "TAMRIVEX_CLONE holds ., .. or an empty name: $clone" ;;
+esac
+case $clone in
+/root/?* | /home/?* | /srv/?* | /opt/?*) ;;
+*) refuse "TAMRIVEX_CLONE is not a folder below /root, /home, /srv or /opt of the system: $clone" ;;
+esac
+
+# A signal ends the step that runs, and the script: a step runs in the
+# background so that the trap runs at once (the shell waits for a foreground
+# command before it runs a trap). The namespaces' first process, the init of
+# the PID namespace, ignores SIGTERM; unshare blocks it. So unshare is killed
+# (SIGKILL), which kills that init (--kill-child), and with it the kernel
+# ends every process in the namespace; the mounts go with the last of them.
+step_pid=
+step_signal=TERM
+ending() {
+    trap '' HUP INT TERM
+    if [ -n "$step_pid" ]; then
+        kill -s "$step_signal" "$step_pid" 2>/dev/null || true
+        wait "$step_pid" 2>/dev/null || true
+    fi
+    exit "$1"
+}
+trap 'ending 129' HUP
+trap 'ending 130' INT
+trap 'ending 143' TERM
+# run SIGNAL COMMAND...: runs a step, ended by SIGNAL if this script is.
+run() {
+    step_signal=$1
+    shift
+    "$@" <&3 &
+    step_pid=$!
+    _status=0
+    wait "$step_pid" || _status=$?
+    step_pid=
+    return "$_status"
+}
+
 command -v mmdebstrap >/dev/null || {
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap
+    echo "Installing mmdebstrap on this machine (it stays installed)"
+    run TERM env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    run TERM env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap
 }
 
 sound() {
@@ -64,7 +120,7 @@ if ! sound; then
     # security archive: the test command installs the rest itself, as on a
     # fresh machine.
     archive=http://deb.debian.org
-    mmdebstrap --quiet --variant=minbase "$release" "$root" \
+    run TERM mmdebstrap --quiet --variant=minbase "$release" "$root" \
         "deb $archive/debian $release main" \
         "deb $archive/debian $release-updates main" \
         "deb $archive/debian-security $release-security main"
@@ -72,11 +128,19 @@ if ! sound; then
 fi
 
 # A clone of the commit, made anew each run: the tests' builds start clean.
+# (Where a folder of the system on the way is a link, it could lead out of it.)
+case $(realpath -m "$root$clone") in
+"$(realpath "$root")"/?*) ;;
+*) refuse "TAMRIVEX_CLONE leads out of the system through a link: $clone" ;;
+esac
 rm -rf "${root:?}$clone"
-git clone --quiet --no-hardlinks "$PWD" "$root$clone"
+run TERM git clone --quiet --no-hardlinks "$PWD" "$root$clone"
 git -C "$root$clone" checkout --quiet --detach "$commit"
 
 # Packages installed with the host's network; then the command with no
-# network but a loopback of its own, its processes ended with it.
-unshare --mount --propagation private "$self" --inside host "$root" "$clone" scripts/install-deps.sh test
-unshare --mount --pid --net --fork --propagation private "$self" --inside none "$root" "$clone" "$@"
+# network but a loopback of its own. Each in a PID namespace: its processes
+# end with it.
+run KILL unshare --mount --pid --kill-child --propagation private \
+    "$self" --inside host "$root" "$clone" scripts/install-deps.sh test
+run KILL unshare --mount --pid --net --kill-child --propagation private \
+    "$self" --inside none "$root" "$clone" "$@"
