@@ -1,25 +1,26 @@
 #!/bin/sh
-# Tamrivex.exe under Wine in a private X server: where the window sits, what
-# it draws under the default scheme, a dark scheme and at 120 and 144 DPI,
-# the form and the whole fortune at message fonts of 12, 18 and 24 px (one
-# changed while open, one too large for the screen), lines' ink apart, the
-# menus of the labels and of the title bar, what a screen reader gets over
-# MSAA (and, in-process, that its answer is one COM object) and UI
-# Automation, the keyboard,
-# how it ends, the message box when its window cannot be made, the whole
-# frame on an 800 x 600 screen at 192 DPI, and the accessible answers held
-# past the window's end.
-# Uses the Wine prefix in WINEPREFIX (made once per run by the test command)
-# and changes its settings only for the length of a case.
-# Usage: wine-window.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE REFUSE-WINDOW.DLL
+# Tamrivex.exe under Wine in a private X server, one case a run: where the
+# window sits, what it draws under the default scheme, a dark scheme and at
+# 120 and 144 DPI, the form and the whole fortune at message fonts of 12, 18
+# and 24 px (one changed while open, one too large for the screen), lines'
+# ink apart, the menus of the labels and of the title bar, what a screen
+# reader gets over MSAA (and, in-process, that its answer is one COM object)
+# and UI Automation, the keyboard, how it ends, the message box when its
+# window cannot be made, the whole frame on an 800 x 600 screen at 192 DPI,
+# and the accessible answers held past the window's end.
+# Each case runs in a copy of the Wine prefix in WINEPREFIX (made once per
+# run by the test command), on a wineserver and an X server of its own, so
+# cases run side by side and what one sets (DPI, colours, fonts) never
+# reaches another nor the prefix itself. The cases are the case_ functions
+# below; CTest runs each as WineWindow.<case> (tests/CMakeLists.txt).
+# Usage: wine-window.sh CASE TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE REFUSE-WINDOW.DLL
 set -eu
-exe=$1 X11_HELPER=$2 out=$3 helper=$4 refuse=$5
+wine_case=$1 exe=$2 X11_HELPER=$3 out=$4 helper=$5 refuse=$6
 . "$(dirname "$0")/lib.sh"
 MENU_GRABS_KEYBOARD=no # Wine's menu loop reads the keys of the focused window
 : "${WINEPREFIX:?set WINEPREFIX to a prefix made with wineboot}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-mkdir -p "$out"
 # A Wine session of its own: Wine's desktop process belongs to the X server
 # it first met, so a fresh wineserver for this X server, ended with it. It
 # stays up between programs, on the real clock: a server that a program run
@@ -30,16 +31,10 @@ new_session() {
     wineserver -w
     wineserver -p
 }
-new_session
 # As Windows links its UI fonts to a Japanese face for the glyphs they lack,
 # so that a menu in the system's menu font shows Japanese.
 fontlink='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
 decorated='HKCU\Software\Wine\X11 Driver'
-trap 'reset_registry; wine reg delete "$fontlink" /v Tahoma /f >/dev/null 2>&1; wineserver -k; stop_x' EXIT
-start_xvfb
-message_font=$(wine "$helper" message-font | tr -d '\r')
-menu_font=$(wine "$helper" menu-font | tr -d '\r')
-wine reg add "$fontlink" /v Tahoma /t REG_MULTI_SZ /d 'ipaexg.ttf,IPAexGothic' /f >/dev/null
 
 colours='HKCU\Control Panel\Colors'
 desktop='HKCU\Control Panel\Desktop'
@@ -50,20 +45,6 @@ desktop='HKCU\Control Panel\Desktop'
 set_dpi() {
     wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
     new_session
-    dpi_set=yes
-}
-dpi_set=
-reset_registry() {
-    wine reg delete "$colours" /v Window /f >/dev/null 2>&1 || true
-    wine reg delete "$colours" /v WindowText /f >/dev/null 2>&1 || true
-    if [ -n "$dpi_set" ]; then
-        wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
-        new_session
-        dpi_set=
-    fi
-    wine reg delete "$decorated" /v Decorated /f >/dev/null 2>&1 || true
-    [ -z "${message_font:-}" ] || wine "$helper" message-font "$message_font" >/dev/null
-    [ -z "${menu_font:-}" ] || wine "$helper" menu-font "$menu_font" >/dev/null
 }
 
 # The form's twips at the DPI it is laid out at, as pixels (96 DPI pixels
@@ -180,17 +161,21 @@ run_case() {
     echo "$name: client area $x,$y ${w}x$h, exit status 0"
 }
 
-reset_registry
-run_case default "#FFFFFF" 145 200 419 136 96
+case_scheme_default() {
+    run_case default "#FFFFFF" 145 200 419 136 96
+}
 
-wine reg add "$colours" /v Window /t REG_SZ /d "0 0 128" /f >/dev/null
-wine reg add "$colours" /v WindowText /t REG_SZ /d "255 255 0" /f >/dev/null
-run_case navy "#000080" 145 200 419 136 96
-reset_registry
+case_scheme_navy() {
+    wine reg add "$colours" /v Window /t REG_SZ /d "0 0 128" /f >/dev/null
+    wine reg add "$colours" /v WindowText /t REG_SZ /d "255 255 0" /f >/dev/null
+    run_case navy "#000080" 145 200 419 136 96
+}
 
-set_dpi 144
-# Twips scale exactly: 145.5 × 1.5 and 419 × 1.5 round up.
-run_case 144dpi "#FFFFFF" 218 300 629 204 144
+case_dpi_144() {
+    set_dpi 144
+    # Twips scale exactly: 145.5 × 1.5 and 419 × 1.5 round up.
+    run_case 144dpi "#FFFFFF" 218 300 629 204 144
+}
 
 # Verdict 4 and attribute 1 at 96 DPI: the whole verdict in two lines; no
 # tooltip over a text shown whole; the fortune copied by Ctrl+C, Ctrl+Insert,
@@ -208,7 +193,7 @@ readable() {
     }
     for label in 1 2; do
         [ $label = 1 ] && y=$(( l1y + 8 )) || y=$(( l2y + 8 ))
-        hover 300 "$y" "$out/wine-tooltip-label$label.png"
+        hover 300 "$y" "$out/wine-tooltip-label$label.png" || fail "the pointer could not rest over Label$label"
         [ "$(below "$out/wine-tooltip-label$label.png" "$y")" = "$(below "$shot" "$y")" ] ||
             fail "a tooltip over Label$label, whose text shows whole"
     done
@@ -267,56 +252,56 @@ expect_icons() {
     echo "icons at $3: $icons"
 }
 
-reset_registry
-wine "$helper" message-font 12 >/dev/null
-# A client that listens for windows opening anywhere on the desktop before
-# the program starts, as Narrator does.
-wine "$helper" uia-opened 20 >"$out/uia-opened.txt" 2>&1 &
-listener=$!
-for _ in $(seq 200); do
-    grep -q . "$out/uia-opened.txt" && break
-    sleep 0.1
-done
-AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 96 "2007-02-09 10:00:00"
-wait_for_exit "$listener" 30
-opened=$(tr -d '\r' <"$out/uia-opened.txt")
-case $opened in
-"CUIAutomation: "*)
-    [ "$STATUS" = 3 ] || fail "IUIAutomation: exit status $STATUS: $opened"
-    echo "IUIAutomation's events: none here ($opened)" ;;
-"listening
+case_copy_and_accessibility() {
+    wine "$helper" message-font 12 >/dev/null
+    # A client that listens for windows opening anywhere on the desktop before
+    # the program starts, as Narrator does.
+    wine "$helper" uia-opened 20 >"$out/uia-opened.txt" 2>&1 &
+    listener=$!
+    for _ in $(seq 200); do
+        grep -q . "$out/uia-opened.txt" && break
+        sleep 0.1
+    done
+    AFTER_SHOT=readable run_case readable "#FFFFFF" 145 200 419 136 96 "2007-02-09 10:00:00"
+    wait_for_exit "$listener" 30
+    opened=$(tr -d '\r' <"$out/uia-opened.txt")
+    case $opened in
+    "CUIAutomation: "*)
+        [ "$STATUS" = 3 ] || fail "IUIAutomation: exit status $STATUS: $opened"
+        echo "IUIAutomation's events: none here ($opened)" ;;
+    "listening
 WindowOpened: Orvenza")
-    echo "IUIAutomation: a handler for windows opening, added before the program started, saw Orvenza open" ;;
-"listening
+        echo "IUIAutomation: a handler for windows opening, added before the program started, saw Orvenza open" ;;
+    "listening
 WindowOpened: none within"*)
-    # AddAutomationEventHandler took the handler, but this Wine raises no
-    # such event for a Win32 window (Windows does, from the window's
-    # showing, for every top-level window).
-    [ "$STATUS" = 0 ] || fail "IUIAutomation's events: exit status $STATUS: $opened"
-    echo "IUIAutomation's events: AddAutomationEventHandler S_OK, but no WindowOpened event came within 20 s" ;;
-*) fail "IUIAutomation's events: $opened" ;;
-esac
+        # AddAutomationEventHandler took the handler, but this Wine raises no
+        # such event for a Win32 window (Windows does, from the window's
+        # showing, for every top-level window).
+        [ "$STATUS" = 0 ] || fail "IUIAutomation's events: exit status $STATUS: $opened"
+        echo "IUIAutomation's events: AddAutomationEventHandler S_OK, but no WindowOpened event came within 20 s" ;;
+    *) fail "IUIAutomation's events: $opened" ;;
+    esac
+}
 
 # Escape closes the window and ends the program with status 0.
-sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
-pid=$!
-wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
-xdotool windowfocus --sync "$wid" key Escape
-wait_for_exit "$pid"
-status=$STATUS
-[ "$status" = 0 ] || fail "after Escape: exit status $status"
-echo "Escape: closed, exit status 0"
+case_escape() {
+    sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
+    pid=$!
+    wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
+    xdotool windowfocus --sync "$wid" key Escape
+    wait_for_exit "$pid"
+    status=$STATUS
+    [ "$status" = 0 ] || fail "after Escape: exit status $status"
+    echo "Escape: closed, exit status 0"
+}
 
 # The form at the message fonts of Windows' 100, 150 and 200 % text, laid out
 # at 96, 144 and 192 DPI; the whole fortune read off the pixels, verdicts 4,
 # 7 and 1 in the ems given, every line's ink a row or more from the next; the
 # menu's item whole in a menu font of that size too.
 # font|layout DPI|client width|height|verdict 4's em|verdict 7's|verdict 1's
-# clang-format off
-for sizes in "12|96|419|136|10|11|12" \
-             "18|144|629|204|15|16|18" \
-             "24|192|838|272|21|22|24"; do
-    # clang-format on
+message_font_case() {
+    sizes=$1
     IFS='|' read -r font dpi width height em4 em7 em1 <<SIZES
 $sizes
 SIZES
@@ -327,6 +312,7 @@ SIZES
         IFS='|' read -r moment verdict length1 length2 em <<READING
 $reading
 READING
+        # shellcheck disable=SC2317 # called by run_case, through AFTER_SHOT
         check_whole() {
             expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" "$em" "$length1" "$font px, verdict $verdict"
             expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "$font px, verdict $verdict"
@@ -337,7 +323,19 @@ READING
         AFTER_SHOT=check_whole run_case "font$font-verdict$verdict" "#FFFFFF" 145 200 "$width" \
             "$height" "$dpi" "$moment"
     done
-done
+}
+
+case_font_12() {
+    message_font_case "12|96|419|136|10|11|12"
+}
+
+case_font_18() {
+    message_font_case "18|144|629|204|15|16|18"
+}
+
+case_font_24() {
+    message_font_case "24|192|838|272|21|22|24"
+}
 
 # Changed while open from 12 to 18 px: the window gets WM_SETTINGCHANGE and
 # lays the form out again from its corner, kept on the screen. Wine 8 keeps
@@ -369,13 +367,13 @@ changed_while_open() {
     expect_whole "$shot" $(( x + 32 )) $(( y + 32 )) 361 25 12 55 "changed to 18 px, verdict 1"
     expect_whole "$shot" $(( x + 32 )) $(( y + 72 )) 361 49 12 39 "changed to 18 px, its attributes"
 }
-wine "$helper" message-font 12 >/dev/null
-AFTER_SHOT=changed_while_open run_case "font-changed" "#FFFFFF" 145 200 419 136 96 "2007-02-05 14:20:00"
-reset_registry
+case_font_changed_while_open() {
+    wine "$helper" message-font 12 >/dev/null
+    AFTER_SHOT=changed_while_open run_case "font-changed" "#FFFFFF" 145 200 419 136 96 "2007-02-05 14:20:00"
+}
 
 # At 120 DPI (boxes 451 x 31 and 451 x 61, a floor of 13 px) verdict 4 takes
 # 13 px: two lines, their ink apart, whole.
-set_dpi 120
 at_120dpi() {
     expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 13 68 "120 DPI, verdict 4"
     expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "120 DPI, verdict 4"
@@ -383,30 +381,31 @@ at_120dpi() {
     expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "120 DPI, its attributes"
     expect_icons "$wid" "40 x 40, 20 x 20" "120 DPI"
 }
-AFTER_SHOT=at_120dpi run_case 120dpi "#FFFFFF" 181 250 524 170 120 "2007-02-09 10:00:00"
+case_dpi_120() {
+    set_dpi 120
+    AFTER_SHOT=at_120dpi run_case 120dpi "#FFFFFF" 181 250 524 170 120 "2007-02-09 10:00:00"
+}
 
 # 250 % text at 120 DPI (a 30 px message font): a form laid out at 240 DPI
 # would be 1048 px wide, more than the screen's 1024. It grows only as far as
 # the window, frame included, fits (233 DPI: 1017 x 330 and a 3 px border
 # each side), moved left from 181 to stay whole on the screen; verdict 1 and
 # its attributes show whole at the desktop's 30 px.
-wine "$helper" message-font 30 >/dev/null
 too_large() {
     expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 30 55 "too large, verdict 1"
     expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "too large, verdict 1"
     expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 30 39 "too large, its attributes"
     expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "too large, its attributes"
 }
-AFTER_SHOT=too_large run_case 120dpi-text250 "#FFFFFF" 4 250 1017 330 233 "2007-02-05 14:20:00"
-reset_registry
+case_dpi_120_text_250() {
+    set_dpi 120
+    wine "$helper" message-font 30 >/dev/null
+    AFTER_SHOT=too_large run_case 120dpi-text250 "#FFFFFF" 4 250 1017 330 233 "2007-02-05 14:20:00"
+}
 
 # A right click on the title bar opens the window's system menu, not the
 # copy menu, which a right click in the client area still opens. (Here Wine
 # draws the frame itself: a window manager's title bar would take the click.)
-wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
-sh "$AT_MOMENT" "2007-02-05 14:20:00" wine "$exe" &
-pid=$!
-wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
 # A menu of this click, closed again: its geometry.
 menu_of_click() {
     _shown_before=$(popups_now)
@@ -419,53 +418,61 @@ menu_of_click() {
     done
     fail "the menu opened at $1, $2 did not close"
 }
-title_menu=$(menu_of_click 250 190) # the client area starts at 145, 200
-copy_menu=$(menu_of_click 300 260)
-title_height=${title_menu#*x} copy_height=${copy_menu#*x}
-title_height=${title_height%%+*} copy_height=${copy_height%%+*}
-[ "$title_height" -gt $(( 3 * copy_height )) ] ||
-    fail "the title bar's menu ($title_menu) is not the system menu; the copy menu is $copy_menu"
-echo "right click on the title bar: a menu of ${title_height} px (the system menu); in the client area: ${copy_height} px (the copy menu)"
-"$X11_HELPER" close "$wid"
-wait_for_exit "$pid"
-[ "$STATUS" = 0 ] || fail "title bar: exit status $STATUS"
-reset_registry
+case_title_bar_menu() {
+    wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
+    sh "$AT_MOMENT" "2007-02-05 14:20:00" wine "$exe" &
+    pid=$!
+    wid=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
+    title_menu=$(menu_of_click 250 190) # the client area starts at 145, 200
+    copy_menu=$(menu_of_click 300 260)
+    title_height=${title_menu#*x} copy_height=${copy_menu#*x}
+    title_height=${title_height%%+*} copy_height=${copy_height%%+*}
+    [ "$title_height" -gt $(( 3 * copy_height )) ] ||
+        fail "the title bar's menu ($title_menu) is not the system menu; the copy menu is $copy_menu"
+    echo "right click on the title bar: a menu of ${title_height} px (the system menu); in the client area: ${copy_height} px (the copy menu)"
+    "$X11_HELPER" close "$wid"
+    wait_for_exit "$pid"
+    [ "$STATUS" = 0 ] || fail "title bar: exit status $STATUS"
+}
 
 # Moments the C library's breakdown cannot give: the reading is that of a
 # day with the same stem in 2007, at the same hour; the labels drawn alike,
 # and the fortune MSAA reads alike. Wine 10 stops a program whose clock is
 # before 1970 before its window shows (the window is made, never mapped, and
 # its thread answers no message; Wine 8 shows it): there 1601 is left out.
-case $(wine --version) in
-wine-8.*) before_1970=yes ;;
-*) before_1970= ;;
-esac
 fortune_now() { fortune=$(wine "$helper" msaa | tr -d '\r'); }
-for pair in "9999-12-31 12:00:00|2007-02-02 12:00:00" "1601-01-02 12:00:00|2007-02-03 12:00:00" \
-    "3001-01-01 12:00:00|2007-02-01 12:00:00"; do
-    far=${pair%|*} near=${pair#*|}
-    if [ "${far%%-*}" -lt 1970 ] && [ -z "$before_1970" ]; then
-        echo "year-${far%%-*}: left out under $(wine --version), which never shows a window whose program's clock is before 1970"
-        continue
-    fi
-    AFTER_SHOT=fortune_now run_case "year-${far%%-*}" "#FFFFFF" 145 200 419 136 100 "$far"
-    far_fortune=$fortune
-    AFTER_SHOT=fortune_now run_case "year-2007" "#FFFFFF" 145 200 419 136 100 "$near"
-    [ "$far_fortune" = "$fortune" ] || fail "at $far the fortune is not that of $near: $far_fortune"
-    [ "$(labels_of "$out/wine-year-${far%%-*}.png")" = "$(labels_of "$out/wine-year-2007.png")" ] ||
-        fail "at $far the reading drawn is not that of $near"
-    # (Two readings that differ: the comparisons above can fail.)
-    [ "${far%%-*}" != 9999 ] || late=$far_fortune
-    [ "${far%%-*}" != 3001 ] || [ "$late" != "$far_fortune" ] ||
-        fail "different readings read alike: the comparison proves nothing"
-done
+case_far_years() {
+    case $(wine --version) in
+    wine-8.*) before_1970=yes ;;
+    *) before_1970= ;;
+    esac
+    for pair in "9999-12-31 12:00:00|2007-02-02 12:00:00" "1601-01-02 12:00:00|2007-02-03 12:00:00" \
+        "3001-01-01 12:00:00|2007-02-01 12:00:00"; do
+        far=${pair%|*} near=${pair#*|}
+        if [ "${far%%-*}" -lt 1970 ] && [ -z "$before_1970" ]; then
+            echo "year-${far%%-*}: left out under $(wine --version), which never shows a window whose program's clock is before 1970"
+            continue
+        fi
+        AFTER_SHOT=fortune_now run_case "year-${far%%-*}" "#FFFFFF" 145 200 419 136 100 "$far"
+        far_fortune=$fortune
+        AFTER_SHOT=fortune_now run_case "year-2007" "#FFFFFF" 145 200 419 136 100 "$near"
+        [ "$far_fortune" = "$fortune" ] || fail "at $far the fortune is not that of $near: $far_fortune"
+        [ "$(labels_of "$out/wine-year-${far%%-*}.png")" = "$(labels_of "$out/wine-year-2007.png")" ] ||
+            fail "at $far the reading drawn is not that of $near"
+        # (Two readings that differ: the comparisons above can fail.)
+        [ "${far%%-*}" != 9999 ] || late=$far_fortune
+        [ "${far%%-*}" != 3001 ] || [ "$late" != "$far_fortune" ] ||
+            fail "different readings read alike: the comparison proves nothing"
+    done
+}
 
 # The MSAA answer is one COM object: QueryInterface through each interface it
 # gives comes back to it, and IDispatch callers get its role, name and
 # description. (In the helper's own process: across processes COM's proxy
 # would make any object look like one.)
-identity=$(wine "$helper" msaa-identity | tr -d '\r')
-[ "$identity" = "IUnknown: one object
+case_msaa_identity() {
+    identity=$(wine "$helper" msaa-identity | tr -d '\r')
+    [ "$identity" = "IUnknown: one object
 IDispatch: one object
 IAccessible: one object
 IEnumVARIANT: one object
@@ -475,7 +482,8 @@ Invoke -5006: 18
 Invoke -5003: Orvenza
 Invoke -5005: 吉
 数字は１。" ] || fail "the MSAA answer's identity: $identity"
-echo "over MSAA, in-process: one COM object through its six interfaces; IDispatch gives role 18, Orvenza and the description"
+    echo "over MSAA, in-process: one COM object through its six interfaces; IDispatch gives role 18, Orvenza and the description"
+}
 
 # The window's MSAA and UI Automation answers, held (in-process) past the
 # window's end, as a client may hold them: while it is open, the fortune
@@ -483,82 +491,103 @@ echo "over MSAA, in-process: one COM object through its six interfaces; IDispatc
 # (RPC_E_DISCONNECTED, UIA_E_ELEMENTNOTAVAILABLE) and reads nothing of it.
 # Asked: MSAA's description, name and role, UI Automation's full
 # description and host provider.
-held=$(wine "$helper" after-destruction | tr -d '\r')
-[ "$held" = "while open: 0x00000000 0x00000000 0x00000000 0x00000000 0x00000000, the fortune from both
+case_answers_past_the_window() {
+    held=$(wine "$helper" after-destruction | tr -d '\r')
+    [ "$held" = "while open: 0x00000000 0x00000000 0x00000000 0x00000000 0x00000000, the fortune from both
 destroyed: 0x80010108 0x80010108 0x80010108 0x80040201 0x80040201" ] ||
-    fail "answers held past the window: $held"
-echo "answers held past the window: the fortune while open; RPC_E_DISCONNECTED and UIA_E_ELEMENTNOTAVAILABLE after"
+        fail "answers held past the window: $held"
+    echo "answers held past the window: the fortune while open; RPC_E_DISCONNECTED and UIA_E_ELEMENTNOTAVAILABLE after"
+}
 
 # A window that cannot be made (here a CBT hook, as a faulty shell extension
 # hooked into every program may be, refuses it): the message box the other
 # start-up failures show, the line on standard error, exit status 1.
-wine "$helper" refusing "$(winepath -w "$refuse")" "$(winepath -w "$exe")" 2>"$out/refused.err" &
-pid=$!
-box=$(wait_for_window Tamrivex 60) || fail "refused window: no message box titled Tamrivex"
-text=$(wine "$helper" message-box | tr -d '\r')
-[ "$text" = "ウィンドウを作成できませんでした。
+case_window_refused() {
+    wine "$helper" refusing "$(winepath -w "$refuse")" "$(winepath -w "$exe")" 2>"$out/refused.err" &
+    pid=$!
+    box=$(wait_for_window Tamrivex 60) || fail "refused window: no message box titled Tamrivex"
+    text=$(wine "$helper" message-box | tr -d '\r')
+    [ "$text" = "ウィンドウを作成できませんでした。
 
 The window could not be created." ] || fail "refused window: the box says $text"
-# Its icon, text and button drawn on its face (the box is mapped before it
-# is painted).
-for _ in $(seq 50); do
-    import -window root "$out/wine-refused.png"
-    bx=$(window_field "$box" "Absolute upper-left X") by=$(window_field "$box" "Absolute upper-left Y")
-    face=$(pixel "$out/wine-refused.png" $(( bx + 2 )) $(( by + 2 )))
-    drawn=$(ink "$out/wine-refused.png" "$bx" "$by" "$(window_field "$box" Width)" \
-        "$(window_field "$box" Height)" "$face")
-    [ "$drawn" -gt 200 ] && break
-    sleep 0.1
-done
-[ "$drawn" -gt 200 ] || fail "refused window: the box shows nothing (see $out/wine-refused.png)"
-xdotool windowfocus --sync "$box" key Return
-wait_for_exit "$pid"
-[ "$STATUS" = 1 ] || fail "refused window: exit status $STATUS"
-tr -d '\r' <"$out/refused.err" | grep -qxF "Tamrivex: The window could not be created." ||
-    fail "refused window: standard error: $(cat "$out/refused.err")"
-echo "refused window: a message box in Japanese and English, the line on standard error, exit status 1"
+    # Its icon, text and button drawn on its face (the box is mapped before it
+    # is painted).
+    for _ in $(seq 50); do
+        import -window root "$out/wine-refused.png"
+        bx=$(window_field "$box" "Absolute upper-left X") by=$(window_field "$box" "Absolute upper-left Y")
+        face=$(pixel "$out/wine-refused.png" $(( bx + 2 )) $(( by + 2 )))
+        drawn=$(ink "$out/wine-refused.png" "$bx" "$by" "$(window_field "$box" Width)" \
+            "$(window_field "$box" Height)" "$face")
+        [ "$drawn" -gt 200 ] && break
+        sleep 0.1
+    done
+    [ "$drawn" -gt 200 ] || fail "refused window: the box shows nothing (see $out/wine-refused.png)"
+    xdotool windowfocus --sync "$box" key Return
+    wait_for_exit "$pid"
+    [ "$STATUS" = 1 ] || fail "refused window: exit status $STATUS"
+    tr -d '\r' <"$out/refused.err" | grep -qxF "Tamrivex: The window could not be created." ||
+        fail "refused window: standard error: $(cat "$out/refused.err")"
+    echo "refused window: a message box in Japanese and English, the line on standard error, exit status 1"
+}
 
 # An 800 x 600 screen at 192 DPI: the form at 192 DPI (838 px wide) and its
 # frame would not fit, so it is laid out smaller (182 DPI: 794 x 258), the
 # whole frame, its close button included, inside the work area; the
 # fortune's longest verdict still whole, at the 20 px the window's DPI
 # allows at least.
-wineserver -k
-stop_x
-XVFB_SCREEN=800x600x24
-start_xvfb
-set_dpi 192
-on_small_screen() {
-    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 20 68 "800 x 600 at 192 DPI, verdict 4"
-    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 20 34 "800 x 600 at 192 DPI, its attributes"
-    frame=$(wine "$helper" frame | tr -d '\r')
-    echo "$frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $frame"
-    echo "$frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $frame"
-    # The window's rectangle and, where DWM gives it, its visible frame.
-    rects=$(echo "$frame" | sed -n 's/^\(window\|frame\) \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\2 \3 \4 \5/p')
-    [ -n "$rects" ] || fail "800 x 600: no rectangle for the window: $frame"
-    while read -r fx fy fw fh; do
-        { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le 800 ] &&
-            [ $(( fy + fh )) -le 600 ]; } || fail "800 x 600: the frame runs off the screen: $frame"
-    done <<RECTS
+case_small_screen_192dpi() {
+    wineserver -k
+    stop_x
+    XVFB_SCREEN=800x600x24
+    start_xvfb
+    set_dpi 192
+    # shellcheck disable=SC2317 # called by run_case, through AFTER_SHOT
+    on_small_screen() {
+        expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 20 68 "800 x 600 at 192 DPI, verdict 4"
+        expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 20 34 "800 x 600 at 192 DPI, its attributes"
+        frame=$(wine "$helper" frame | tr -d '\r')
+        echo "$frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $frame"
+        echo "$frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $frame"
+        # The window's rectangle and, where DWM gives it, its visible frame.
+        rects=$(echo "$frame" | sed -n 's/^\(window\|frame\) \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\2 \3 \4 \5/p')
+        [ -n "$rects" ] || fail "800 x 600: no rectangle for the window: $frame"
+        while read -r fx fy fw fh; do
+            { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le 800 ] &&
+                [ $(( fy + fh )) -le 600 ]; } || fail "800 x 600: the frame runs off the screen: $frame"
+        done <<RECTS
 $rects
 RECTS
-    echo "800 x 600 at 192 DPI: $(echo "$frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
+        echo "800 x 600 at 192 DPI: $(echo "$frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
+    }
+    AFTER_SHOT=on_small_screen run_case 192dpi-800x600 "#FFFFFF" 3 339 794 258 182 "2007-02-09 10:00:00"
+    # As it shows with the frame Wine draws itself: the X window is the whole
+    # frame, title bar and buttons included, and lies on the screen.
+    wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
+    sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
+    pid=$!
+    wid=$(wait_for_window Orvenza 90) || fail "800 x 600, framed: no window titled Orvenza"
+    x=$(window_field "$wid" "Absolute upper-left X") y=$(window_field "$wid" "Absolute upper-left Y")
+    w=$(window_field "$wid" Width) h=$(window_field "$wid" Height)
+    import -window root "$out/wine-192dpi-800x600-framed.png"
+    { [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $(( x + w )) -le 800 ] && [ $(( y + h )) -le 600 ]; } ||
+        fail "800 x 600, framed: the window at $x,$y ${w}x$h runs off the screen"
+    echo "800 x 600 at 192 DPI, framed by Wine: $x,$y ${w}x$h, on the screen"
+    "$X11_HELPER" close "$wid"
+    wait_for_exit "$pid"
+    [ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
 }
-AFTER_SHOT=on_small_screen run_case 192dpi-800x600 "#FFFFFF" 3 339 794 258 182 "2007-02-09 10:00:00"
-# As it shows with the frame Wine draws itself: the X window is the whole
-# frame, title bar and buttons included, and lies on the screen.
-wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
-sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
-pid=$!
-wid=$(wait_for_window Orvenza 90) || fail "800 x 600, framed: no window titled Orvenza"
-x=$(window_field "$wid" "Absolute upper-left X") y=$(window_field "$wid" "Absolute upper-left Y")
-w=$(window_field "$wid" Width) h=$(window_field "$wid" Height)
-import -window root "$out/wine-192dpi-800x600-framed.png"
-{ [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $(( x + w )) -le 800 ] && [ $(( y + h )) -le 600 ]; } ||
-    fail "800 x 600, framed: the window at $x,$y ${w}x$h runs off the screen"
-echo "800 x 600 at 192 DPI, framed by Wine: $x,$y ${w}x$h, on the screen"
-"$X11_HELPER" close "$wid"
-wait_for_exit "$pid"
-[ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
-reset_registry
+
+# The case named first, in a copy of the prefix that goes with it (its
+# wineserver ended first: the copy's registry stays the copy's).
+case_function=case_$(echo "$wine_case" | tr - _)
+command -v "$case_function" >/dev/null || { echo "wine-window.sh: no such case: $wine_case" >&2; exit 2; }
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
+cp -a "$WINEPREFIX" "$work/prefix"
+WINEPREFIX=$work/prefix
+export WINEPREFIX
+new_session
+start_xvfb
+wine reg add "$fontlink" /v Tahoma /t REG_MULTI_SZ /d 'ipaexg.ttf,IPAexGothic' /f >/dev/null
+"$case_function"
