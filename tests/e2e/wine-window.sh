@@ -453,9 +453,9 @@ case_far_years() {
             echo "year-${far%%-*}: left out under $(wine --version), which never shows a window whose program's clock is before 1970"
             continue
         fi
-        AFTER_SHOT=fortune_now run_case "year-${far%%-*}" "#FFFFFF" 145 200 419 136 100 "$far"
+        AFTER_SHOT=fortune_now run_case "year-${far%%-*}" "#FFFFFF" 145 200 419 136 96 "$far"
         far_fortune=$fortune
-        AFTER_SHOT=fortune_now run_case "year-2007" "#FFFFFF" 145 200 419 136 100 "$near"
+        AFTER_SHOT=fortune_now run_case "year-2007" "#FFFFFF" 145 200 419 136 96 "$near"
         [ "$far_fortune" = "$fortune" ] || fail "at $far the fortune is not that of $near: $far_fortune"
         [ "$(labels_of "$out/wine-year-${far%%-*}.png")" = "$(labels_of "$out/wine-year-2007.png")" ] ||
             fail "at $far the reading drawn is not that of $near"
