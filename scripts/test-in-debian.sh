@@ -95,7 +95,7 @@ trap 'ending 143' TERM
 run() {
     step_signal=$1
     shift
-    "$@" <&3 &
+    "$@" <&3 3<&- &
     step_pid=$!
     _status=0
     wait "$step_pid" || _status=$?
