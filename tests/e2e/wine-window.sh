@@ -577,8 +577,8 @@ RECTS
     [ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
 }
 
-# The case named first, in a copy of the prefix that goes with it (its
-# wineserver ended first: the copy's registry stays the copy's).
+# The case named first, in a copy of the prefix removed when it ends (its
+# wineserver ended and waited for first, since that writes the registry).
 case_function=case_$(echo "$wine_case" | tr - _)
 command -v "$case_function" >/dev/null || { echo "wine-window.sh: no such case: $wine_case" >&2; exit 2; }
 mkdir -p "$out"
@@ -589,5 +589,6 @@ WINEPREFIX=$work/prefix
 export WINEPREFIX
 new_session
 start_xvfb
+# (The Japanese face linked to the UI font, as described above.)
 wine reg add "$fontlink" /v Tahoma /t REG_MULTI_SZ /d 'ipaexg.ttf,IPAexGothic' /f >/dev/null
 "$case_function"
