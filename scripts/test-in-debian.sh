@@ -45,9 +45,10 @@ trixie | bookworm) ;;
 esac
 [ "$(id -u)" = 0 ] || { echo "$0: must run as root (chroot, mounts)" >&2; exit 2; }
 
-roots=${TAMRIVEX_ROOTS:-/var/cache/tamrivex}
+# (Set but empty is refused below, not taken for the default.)
+roots=${TAMRIVEX_ROOTS-/var/cache/tamrivex}
 root=$roots/debian-$release
-clone=${TAMRIVEX_CLONE:-/root/tamrivex}
+clone=${TAMRIVEX_CLONE-/root/tamrivex}
 made=$root/.tamrivex-made # written last, so a half-made system has none
 commit=$(git rev-parse HEAD)
 
@@ -112,7 +113,15 @@ command -v mmdebstrap >/dev/null || {
 sound() {
     [ -f "$made" ] && [ -z "$(chroot "$root" dpkg --audit 2>&1)" ]
 }
+# Runs side by side share the system (a shared lock, held by every process
+# of the run); it is made again only by a run that holds it alone, so one
+# run never removes a system another is using, nor takes another's
+# half-done package installation for a broken system.
+mkdir -p "$roots"
+exec 4>>"$roots/debian-$release.lock"
+flock -s 4
 if ! sound; then
+    flock -n -x 4 || refuse "$root is in use by another run and not sound now: not made again under it"
     echo "Making a Debian $release system in $root"
     rm -rf "$root"
     mkdir -p "$roots"
@@ -125,6 +134,7 @@ if ! sound; then
         "deb $archive/debian $release-updates main" \
         "deb $archive/debian-security $release-security main"
     touch "$made"
+    flock -s 4
 fi
 
 # A clone of the commit, made anew each run: the tests' builds start clean.
