@@ -86,8 +86,9 @@ constexpr int LinesThatFit(int boxHeight, FontEm font)
     const int whole = boxHeight / TightestPitch(font);
     return whole > 0 ? whole : 1;
 }
-// Today's tightest setting with a little of the height to spare shared out,
-// up to a fifth of an em: the least pitch lines are ever set at.
+// The least pitch lines are ever set at: the tightest, with a little of the
+// height a box holding as many lines as it can would have to spare (up to a
+// fifth of an em).
 constexpr int LinePitch(int boxHeight, FontEm font)
 {
     const int tightest = TightestPitch(font);
@@ -129,9 +130,9 @@ struct Leading {
 // The lines set, spread over the box's height: never tighter than
 // LinePitch, at most 1.5 em apart (or LinePitch, where that is more), the
 // margin kept first at the top and bottom; what is left stays below them.
-// What a box has too little room for keeps to the middle of what it has,
-// and text taller than its box is set as it always was (its first
-// baseline at the em box's ascent), for the toolkit to cut.
+// Lines in a box with too little room for both margins keep to the middle
+// of what it has; text taller than its box has its first baseline at the em
+// box's ascent, for the toolkit to cut.
 constexpr Leading SpreadLines(int lines, int boxHeight, int inset, FontEm font)
 {
     const Leading least{BaselineOffset(font), LinePitch(boxHeight, font)};
