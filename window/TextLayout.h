@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace tamrivex::form {
@@ -171,7 +172,7 @@ struct Broken {
 // the top; ellipsis asks for "…" after the line. measure(std::u16string_view)
 // gives an advance in pixels.
 template <typename Measure, typename Emit>
-Broken BreakLines(std::u16string_view text, int width, int maxLines, Measure measure, Emit emit)
+Broken BreakLines(std::u16string_view text, int width, int maxLines, Measure&& measure, Emit emit)
 {
     for (int lines = 0; !text.empty(); ++lines) {
         if (lines == maxLines)
@@ -215,6 +216,34 @@ Broken BreakLines(std::u16string_view text, int width, int maxLines, Measure mea
     return {0, true}; // an empty text
 }
 
+// A measure that asks the toolkit about each head of the text once: the
+// passes of LayOutText probe much the same heads, and each probe shapes the
+// whole head. (A fixed table: nothing is allocated.)
+template <typename Measure> class MeasureOnce {
+public:
+    explicit MeasureOnce(Measure& measure) : measure_(measure) {}
+    double operator()(std::u16string_view part)
+    {
+        for (int i = 0; i < count_; ++i)
+            if (known_[i].Data == part.data() && known_[i].Size == part.size())
+                return known_[i].Advance;
+        const double advance = double(measure_(part));
+        if (count_ < int(std::size(known_)))
+            known_[count_++] = {part.data(), part.size(), advance};
+        return advance;
+    }
+
+private:
+    struct Known {
+        const char16_t* Data;
+        std::size_t Size;
+        double Advance;
+    };
+    Measure& measure_;
+    Known known_[64]{};
+    int count_ = 0;
+};
+
 // Lays text out in a box of the given width and height, calling
 // emit(std::u16string_view line, bool ellipsis, int left, int baseline) for
 // each line from the top; ellipsis asks for "…" after the line, left and
@@ -228,17 +257,18 @@ bool LayOutText(std::u16string_view text, int width, int height, FontEm font, in
 {
     const int maxLines = LinesThatFit(height, font);
     const auto count = [](std::u16string_view, bool) {};
-    const Broken full = BreakLines(text, width, maxLines, measure, count);
+    MeasureOnce<Measure> once(measure);
+    const Broken full = BreakLines(text, width, maxLines, once, count);
     // The side margins only where they cost the text no line and no character.
     int left = 0;
     if (inset > 0 && full.Whole && width > 2 * inset) {
-        const Broken narrow = BreakLines(text, width - 2 * inset, maxLines, measure, count);
+        const Broken narrow = BreakLines(text, width - 2 * inset, maxLines, once, count);
         if (narrow.Whole && narrow.Lines == full.Lines)
             left = inset;
     }
     const Leading leading = SpreadLines(full.Lines, height, inset, font);
     int line = 0;
-    return BreakLines(text, width - 2 * left, maxLines, measure,
+    return BreakLines(text, width - 2 * left, maxLines, once,
                       [&](std::u16string_view part, bool ellipsis) {
                           emit(part, ellipsis, left,
                                leading.FirstBaseline + line++ * leading.Pitch);

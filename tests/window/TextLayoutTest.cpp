@@ -181,6 +181,27 @@ TEST(TextLayout, SideMarginsOnlyWhereTheyCostNoLine)
     EXPECT_EQ(cut.Lines.back().Text, u"さしすせそたちつて…");
 }
 
+// Each head of the text is measured once, however many passes the layout
+// makes (a measure shapes the whole head).
+TEST(TextLayout, MeasuresEachHeadOnce)
+{
+    for (int a = 1; a <= 10; ++a) {
+        const std::u16string text = Utf16(tamrivex::AttributeText(a));
+        std::vector<std::u16string_view> asked;
+        auto measure = [&](std::u16string_view s) {
+            asked.push_back(s);
+            return int(s.size()) * 12;
+        };
+        LayOutText(text, Box2.Width, Box2.Height, {12, 10.56, {10, 1}}, 2, measure,
+                   [](std::u16string_view, bool, int, int) {});
+        for (size_t i = 0; i < asked.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(asked[i].data() == asked[j].data() &&
+                             asked[i].size() == asked[j].size())
+                    << "attribute " << a << ": a head of " << asked[i].size() << " measured twice";
+    }
+}
+
 // At the default 12 px in IPAexGothic, every attribute in its box: two
 // lines at least 1.4 times their ink's height apart, their ink at least 2 px
 // inside the box's top and left edges; and the same at twice the scale.
