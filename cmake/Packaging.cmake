@@ -33,8 +33,10 @@ if(WIN32)
     # by the names this build gives them.
     set(CPACK_PACKAGE_CHECKSUM SHA256)
     set(TAMRIVEX_ZIP_NAME ${CPACK_PACKAGE_FILE_NAME}.zip)
+    # Windows line ends: Notepad before Windows 10 1809 shows LF-only text
+    # as one line. (configure_file writes the host's, whatever the source has.)
     configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt.in
-        ${PROJECT_BINARY_DIR}/README.txt @ONLY)
+        ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
     # What it is, how to start it and what it promises, in Japanese and English.
     # (It links no third-party code whose licence asks for a notice.)
     install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)

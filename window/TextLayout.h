@@ -3,17 +3,23 @@
 // How a label's text is set in its fixed box, for every toolkit's window:
 // Japanese one line per em rounded up to a whole pixel, or further apart
 // where the text's ink needs it, so that at least one row of pixels stays
-// clear between two lines' ink in every font; what height the box has to
-// spare shared out as leading (up to a fifth of an em); each baseline where
-// the font's ideographic em box puts it; lines broken greedily
+// clear between two lines' ink in every font; lines broken greedily
 // by measured advance with the basic kinsoku rules (no line opens with
 // closing punctuation or a small kana, none ends with an opening bracket);
 // whole lines only, and "…" ending the last line where the text is cut.
+// How many lines a box holds, and so what size of font fits, follows from
+// those tightest lines alone. What height the box then has to spare for the
+// lines it sets goes first to a clear margin at its top and bottom, then to
+// leading, up to a line pitch of 1.5 em (what W3C's Requirements for
+// Japanese Text Layout give for body text, at their tight end); a margin
+// at its sides where the lines stay as many in the narrower width.
 // Where not even one line fits the box's height, the first line is still set,
 // for the toolkit to cut at the box's bottom edge: a label is never blank.
 // Text is UTF-16 in the Basic Multilingual Plane, as all of ours is.
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace tamrivex::form {
@@ -81,7 +87,9 @@ constexpr int LinesThatFit(int boxHeight, FontEm font)
     const int whole = boxHeight / TightestPitch(font);
     return whole > 0 ? whole : 1;
 }
-// Height to spare between lines keeps them apart and eases reading.
+// The least pitch lines are ever set at: the tightest, with a little of the
+// height a box holding as many lines as it can would have to spare (up to a
+// fifth of an em).
 constexpr int LinePitch(int boxHeight, FontEm font)
 {
     const int tightest = TightestPitch(font);
@@ -103,22 +111,72 @@ static_assert(LinePitch(25, {12, 10.56, {10, 1}}) == 12 &&
 static_assert(LinePitch(25, {26, 22.88, {}}) ==
               26); // one line taller than the box: no room to share
 
-// Lays text out in a box of the given width and height, calling
-// emit(std::u16string_view line, bool ellipsis, int baseline) for each line
-// from the top; ellipsis asks for "…" after the line, baseline is the line's
-// baseline from the box's top. measure(std::u16string_view) gives an advance
-// in pixels. Returns whether the whole text is shown. Nothing is allocated:
-// native windows draw straight from it.
-template <typename Measure, typename Emit>
-bool LayOutText(std::u16string_view text, int width, int height, FontEm font, Measure measure,
-                Emit emit)
+// The clear margin kept between text and its box's edges where the box has
+// room for it: 2 px at 96 DPI, scaled with the form.
+constexpr int InsetAt96Dpi = 2;
+constexpr int Inset(int layoutDpi) { return (InsetAt96Dpi * layoutDpi + 48) / 96; }
+static_assert(Inset(96) == 2 && Inset(120) == 3 && Inset(144) == 3 && Inset(192) == 4);
+
+// The line pitch aimed at where a box has room, in ems.
+constexpr double AimedPitch = 1.5;
+
+// Where a box's lines go: the first one's baseline from the box's top, and
+// the pitch from each baseline to the next.
+struct Leading {
+    int FirstBaseline;
+    int Pitch;
+    friend constexpr bool operator==(Leading, Leading) = default;
+};
+
+// The lines set, spread over the box's height: never tighter than
+// LinePitch, at most 1.5 em apart (or LinePitch, where that is more), the
+// margin kept first at the top and bottom; what is left stays below them.
+// Lines in a box with too little room for both margins keep to the middle
+// of what it has; text taller than its box has its first baseline at the em
+// box's ascent, for the toolkit to cut.
+constexpr Leading SpreadLines(int lines, int boxHeight, int inset, FontEm font)
 {
-    const int maxLines = LinesThatFit(height, font);
-    const int pitch = LinePitch(height, font);
-    const int baseline = BaselineOffset(font);
+    const Leading least{BaselineOffset(font), LinePitch(boxHeight, font)};
+    // The ink, or the em box for a text that has none.
+    const bool inked = font.Ink.Above + font.Ink.Below > 0;
+    const int above = inked ? font.Ink.Above : least.FirstBaseline;
+    const int below = inked ? font.Ink.Below : SolidPitch(font) - least.FirstBaseline;
+    const auto block = [&](int pitch) { return above + (lines - 1) * pitch + below; };
+    if (lines < 1 || block(least.Pitch) > boxHeight)
+        return least;
+    int pitch = least.Pitch;
+    if (lines > 1) {
+        const int aimed = int(AimedPitch * font.Em);
+        const int roomy = (boxHeight - 2 * inset - above - below) / (lines - 1);
+        pitch = std::max(least.Pitch, std::min(roomy, aimed));
+    }
+    const int room = boxHeight - block(pitch);
+    const int top = std::min(inset, (room + 1) / 2);
+    return {top + above, pitch};
+}
+
+// IPAexGothic at 12 px: attributes in two lines 18 px apart, their ink 2 px
+// below the box's top; a two-line verdict has 2 px to spare, one above it
+// and one below.
+static_assert(SpreadLines(2, 49, 2, {12, 10.56, {10, 1}}) == Leading{12, 18});
+static_assert(SpreadLines(2, 25, 2, {12, 10.56, {10, 1}}) == Leading{11, 12});
+static_assert(SpreadLines(1, 25, 2, {26, 22.88, {24, 2}}) == Leading{23, 27}); // cut at the edge
+
+// How a text breaks into lines of a width, at most maxLines of them.
+struct Broken {
+    int Lines;
+    bool Whole;
+};
+
+// Calls emit(std::u16string_view line, bool ellipsis) for each line from
+// the top; ellipsis asks for "…" after the line. measure(std::u16string_view)
+// gives an advance in pixels.
+template <typename Measure, typename Emit>
+Broken BreakLines(std::u16string_view text, int width, int maxLines, Measure&& measure, Emit emit)
+{
     for (int lines = 0; !text.empty(); ++lines) {
         if (lines == maxLines)
-            return false;
+            return {lines, false};
         // The longest head within the width, and at least one character, so
         // it always advances. A head's advance grows with each character, so
         // halving finds what walking would, in a few measures, not one per
@@ -142,26 +200,90 @@ bool LayOutText(std::u16string_view text, int width, int height, FontEm font, Me
         if (forbidden(length))
             length = fit;
 
-        const int y = lines * pitch + baseline;
         if (lines + 1 == maxLines && length < text.size()) {
             const auto ellipsis = measure(std::u16string_view(&Ellipsis, 1));
             std::u16string_view line = Head(text, length);
             while (!line.empty() && measure(line) + ellipsis > width)
                 line.remove_suffix(1);
-            emit(line, true, y);
-            return false;
+            emit(line, true);
+            return {lines + 1, false};
         }
-        emit(Head(text, length), false, y);
+        emit(Head(text, length), false);
         text.remove_prefix(length);
+        if (text.empty())
+            return {lines + 1, true};
     }
-    return true;
+    return {0, true}; // an empty text
 }
 
-// Whether the whole text fits the box, set by the rule above.
+// A measure that asks the toolkit about each head of the text once: the
+// passes of LayOutText probe much the same heads, and each probe shapes the
+// whole head. (A fixed table: nothing is allocated.)
+template <typename Measure> class MeasureOnce {
+public:
+    explicit MeasureOnce(Measure& measure) : measure_(measure) {}
+    double operator()(std::u16string_view part)
+    {
+        for (int i = 0; i < count_; ++i)
+            if (known_[i].Data == part.data() && known_[i].Size == part.size())
+                return known_[i].Advance;
+        const double advance = double(measure_(part));
+        if (count_ < int(std::size(known_)))
+            known_[count_++] = {part.data(), part.size(), advance};
+        return advance;
+    }
+
+private:
+    struct Known {
+        const char16_t* Data;
+        std::size_t Size;
+        double Advance;
+    };
+    Measure& measure_;
+    Known known_[64]{};
+    int count_ = 0;
+};
+
+// Lays text out in a box of the given width and height, calling
+// emit(std::u16string_view line, bool ellipsis, int left, int baseline) for
+// each line from the top; ellipsis asks for "…" after the line, left and
+// baseline place it from the box's top left. inset is the margin kept where
+// the box has room (Inset). measure(std::u16string_view) gives an advance
+// in pixels. Returns whether the whole text is shown. Nothing is allocated:
+// native windows draw straight from it.
+template <typename Measure, typename Emit>
+bool LayOutText(std::u16string_view text, int width, int height, FontEm font, int inset,
+                Measure measure, Emit emit)
+{
+    const int maxLines = LinesThatFit(height, font);
+    const auto count = [](std::u16string_view, bool) {};
+    MeasureOnce<Measure> once(measure);
+    const Broken full = BreakLines(text, width, maxLines, once, count);
+    // The side margins only where they cost the text no line and no character.
+    int left = 0;
+    if (inset > 0 && full.Whole && width > 2 * inset) {
+        const Broken narrow = BreakLines(text, width - 2 * inset, maxLines, once, count);
+        if (narrow.Whole && narrow.Lines == full.Lines)
+            left = inset;
+    }
+    const Leading leading = SpreadLines(full.Lines, height, inset, font);
+    int line = 0;
+    return BreakLines(text, width - 2 * left, maxLines, once,
+                      [&](std::u16string_view part, bool ellipsis) {
+                          emit(part, ellipsis, left,
+                               leading.FirstBaseline + line++ * leading.Pitch);
+                      })
+        .Whole;
+}
+
+// Whether the whole text fits the box, in its tightest lines: what the font's
+// size is chosen by, whatever leading the box then has room for.
 template <typename Measure>
 bool FitsWhole(std::u16string_view text, int width, int height, FontEm font, Measure measure)
 {
-    return LayOutText(text, width, height, font, measure, [](std::u16string_view, bool, int) {});
+    return BreakLines(text, width, LinesThatFit(height, font), measure,
+                      [](std::u16string_view, bool) {})
+        .Whole;
 }
 
 // The smallest em either label is made to take, at 96 DPI: below it Japanese

@@ -216,6 +216,33 @@ ink_rows() {
 # Separate bands of ink in such a row string.
 bands_in() { echo "$1" | tr -s 1 | tr -d 0 | tr -d '\n' | wc -c; }
 
+# expect_leading SHOT X Y WIDTH HEIGHT NAME: the label in that box of the
+# screenshot shows two lines, the first one's ink at least 2 px below the
+# box's top, and the lines at least 1.4 times their ink's height apart (the
+# bands' tops and bottoms each as far apart as the baselines, give or take a
+# row where a line's characters reach less far: the two averaged).
+expect_leading() {
+    _name=$6
+    # bands, the first band's top row, twice the pitch, the tallest band
+    read -r _bands _top _pitch2 _tall <<BANDS
+$(ink_rows "$1" "$2" "$3" "$4" "$5" | awk '{
+    n = 0; tall = 0
+    for (i = 1; i <= length($0); i++) {
+        if (substr($0, i, 1) != "1") continue
+        if (i == 1 || substr($0, i - 1, 1) == "0") top[++n] = i - 1
+        if (i == length($0) || substr($0, i + 1, 1) == "0") {
+            bottom[n] = i; if (i - top[n] > tall) tall = i - top[n]
+        }
+    }
+    print n, top[1], top[2] - top[1] + bottom[2] - bottom[1], tall }')
+BANDS
+    [ "$_bands" = 2 ] || fail "$_name: $_bands bands of ink, not two lines"
+    [ "$_top" -ge 2 ] || fail "$_name: ink $_top px below the box's top"
+    [ $(( _pitch2 * 10 )) -ge $(( _tall * 28 )) ] ||
+        fail "$_name: lines $(( _pitch2 / 2 )) px apart for $_tall px of ink"
+    echo "$_name: ink $_top px below the box's top, lines $(( _pitch2 / 2 ))$([ $(( _pitch2 % 2 )) = 0 ] || echo .5) px apart for $_tall px of ink"
+}
+
 # The clipboard's text, as X has it (Wine's included).
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 

@@ -50,12 +50,14 @@ show_at() {
     close_and_check
 }
 
-# Verdict 1 in two lines: two bands of ink, apart, off the box's edges. The
-# whole fortune goes to the clipboard by Ctrl+C and by the menu's one item.
+# Verdict 1 in two lines: two bands of ink, apart, off the box's edges; its
+# attributes in two lines with leading, off the box's top. The whole fortune
+# goes to the clipboard by Ctrl+C and by the menu's one item.
 readable() {
     rows=$(ink_rows "$shot" 177 232 361 25)
     [ "$(bands_in "$rows")" = 2 ] || fail "Label1's ink rows $rows: want two bands"
     case $rows in 1* | *1) fail "Label1's ink touches its box's edge: $rows" ;; esac
+    expect_leading "$shot" 177 272 361 49 "the attributes"
     clear_clipboard
     xdotool windowfocus --sync "$wid" key ctrl+c
     wait_for_clipboard || true # what it holds is checked below

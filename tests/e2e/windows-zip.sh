@@ -16,6 +16,12 @@ contents=$(cd "$work" && cmake -E tar tf "$zip")
 (cd "$work" && cmake -E tar xf "$zip" README.txt)
 { grep -q '起動: Tamrivex.exe をダブルクリック' "$work/README.txt" && grep -q 'To start it: double-click' "$work/README.txt" &&
     grep -q '^Copyright 2026 The Tamrivex developers' "$work/README.txt"; } || fail "README.txt: $(cat "$work/README.txt")"
+# Every line ends in CR LF, the last one included: Notepad before Windows 10
+# 1809 shows a text with LF alone as one line.
+lines=$(wc -l <"$work/README.txt")
+crlf=$(grep -c "$(printf '\r')\$" "$work/README.txt" || true)
+{ [ "$lines" -gt 0 ] && [ "$crlf" = "$lines" ] && [ "$(tail -c 2 "$work/README.txt" | od -An -tx1 | tr -d ' ')" = 0d0a ]; } ||
+    fail "README.txt: $crlf of its $lines lines end in CR LF"
 # Its title names this version; each language names the zip and its
 # checksum file as published, and gives the same three ways to check them.
 [ "$(head -n 1 "$work/README.txt" | tr -d '\357\273\277\r')" = "Tamrivex $version" ] ||

@@ -318,6 +318,9 @@ READING
             expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "$font px, verdict $verdict"
             expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$em" "$length2" "$font px, its attributes"
             expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "$font px, its attributes"
+            # Set at the default 12 px, attributes in two lines get leading.
+            { [ "$em" != 12 ] || [ "$_lines" != 2 ]; } ||
+                expect_leading "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$font px, its attributes"
             [ "$verdict" != 1 ] || menu_whole "$l2x" "$(( l2y + l2h / 2 ))" "$font"
         }
         AFTER_SHOT=check_whole run_case "font$font-verdict$verdict" "#FFFFFF" 145 200 "$width" \

@@ -4,7 +4,11 @@ many characters each holds, and whether the last one is the full stop "。"
 that ends every text of the program (not a "…" where a text is cut).
 
 Japanese is set one em per character, so a line's characters are counted in
-em-wide cells from the box's left edge to its last ink.
+em-wide cells from where the cells start to a line's last ink. They start
+at the box's left edge or a few pixels in, where the layout keeps a margin:
+of the offsets up to the lines' first ink, the one at which the fewest cell
+edges fall on ink (every glyph keeps a bearing at its sides), the furthest
+in where several do.
 
 Usage: read-label.py SCREENSHOT X Y WIDTH HEIGHT EM
 Prints: LINES CHARACTERS LAST  where LAST is "stop" or "other".
@@ -53,12 +57,24 @@ def main():
             bands.append((start, r))
             start = None
     characters, last = 0, "other"
-    for top, bottom in bands:
-        columns = [c for c in range(w) if any(ink(rows[r][c]) for r in range(top, bottom))]
-        cells = columns[-1] // em + 1
+    columns_of = [[c for c in range(w) if any(ink(rows[r][c]) for r in range(top, bottom))]
+                  for top, bottom in bands]
+    first_ink = min((columns[0] for columns in columns_of), default=0)
+
+    inked = [set(columns) for columns in columns_of]
+
+    def edges_on_ink(offset):
+        return sum(1 for columns, on in zip(columns_of, inked)
+                   for c in range(offset + em, columns[-1] + 1, em) if c in on)
+
+    offsets = range(0, min(first_ink, em // 3) + 1)
+    fewest = min(edges_on_ink(o) for o in offsets)
+    left = max(o for o in offsets if edges_on_ink(o) == fewest)
+    for (top, bottom), columns in zip(bands, columns_of):
+        cells = (columns[-1] - left) // em + 1
         characters += cells
         # The last cell's ink: "。" sits low at the left of its em box.
-        first_x = (cells - 1) * em
+        first_x = left + (cells - 1) * em
         spots = [(c - first_x, r) for r in range(top, bottom) for c in range(first_x, min(w, first_x + em))
                  if ink(rows[r][c])]
         low = bottom - em * 6 // 10

@@ -294,6 +294,8 @@ private Q_SLOTS:
 
     // Every text keeps each box where it is, drawn by the layout rule in
     // bands of whole lines, nothing drawn below the last; text() stays whole.
+    // Where a box has room (the attributes' at the default 12 px), its lines
+    // stand 1.5 em apart and their ink 2 px off its top and left edges.
     void everyTextFitsItsFixedBox_data()
     {
         QTest::addColumn<QString>("labelName");
@@ -326,7 +328,8 @@ private Q_SLOTS:
         const QFontMetricsF metrics(JapaneseFont(label->font()));
         QString shown;
         for (const auto& line : layout.Lines) {
-            QVERIFY2(metrics.horizontalAdvance(line.Text) <= box.width(), qPrintable(line.Text));
+            QVERIFY2(line.Left + metrics.horizontalAdvance(line.Text) <= box.width(),
+                     qPrintable(line.Text));
             shown += line.Text;
         }
         if (layout.Elided) {
@@ -343,8 +346,17 @@ private Q_SLOTS:
         const QImage image = label->grab().toImage();
         const QList<QPair<int, int>> bands = InkBands(image, label->BackColour());
         QCOMPARE(bands.size(), layout.Lines.size());
-        const int pitch = form::LinePitch(box.height(), EmOf(label->font(), text));
-        QVERIFY(bands.back().second < int(layout.Lines.size()) * pitch);
+        const form::FontEm em = EmOf(label->font(), text);
+        QVERIFY(bands.back().second < layout.Lines.back().Baseline + em.Ink.Below);
+        if (labelName == "Label2") {
+            QCOMPARE(layout.Lines.size(), 2);
+            QCOMPARE(layout.Lines[1].Baseline - layout.Lines[0].Baseline, 18);
+            const int inkHeight = bands[0].second - bands[0].first + 1;
+            QVERIFY2((bands[1].first - bands[0].first) * 10 >= inkHeight * 14,
+                     qPrintable(QStringLiteral("%1 rows of ink").arg(inkHeight)));
+            QVERIFY2(bands[0].first >= 2, qPrintable(QString::number(bands[0].first)));
+            QVERIFY2(FirstInkColumn(image, label->BackColour()) >= 2, qPrintable(text));
+        }
     }
 
     // Whatever the desktop's font, the form grows with it and both labels
@@ -730,6 +742,16 @@ private:
                 bands.append({y, y});
         }
         return bands;
+    }
+
+    // The first column of a label's image that holds ink a reader sees.
+    static int FirstInkColumn(const QImage& image, QColor background)
+    {
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (std::abs(qGray(image.pixel(x, y)) - qGray(background.rgb())) >= 128)
+                    return x;
+        return image.width();
     }
 
     static void CheckColours(const Form1& form, const QPalette& scheme)

@@ -7,17 +7,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using namespace tamrivex::form;
+
+namespace tamrivex::form {
+void PrintTo(Leading leading, std::ostream* out)
+{
+    *out << "first baseline " << leading.FirstBaseline << ", pitch " << leading.Pitch;
+}
+} // namespace tamrivex::form
 
 namespace {
 
 struct SetLine {
     std::u16string Text; // with "…" where the text is cut
     int Baseline;
+    int Left = 0;
     friend bool operator==(const SetLine&, const SetLine&) = default;
+    friend void PrintTo(const SetLine& line, std::ostream* out)
+    {
+        *out << line.Text.size() << " characters at " << line.Left << ", " << line.Baseline;
+    }
 };
 
 struct SetText {
@@ -26,14 +39,15 @@ struct SetText {
 };
 
 // Every character one em wide, as all of the program's texts are in its fonts.
-SetText Set(std::u16string_view text, int width, int height, int em, InkRows ink = {})
+SetText Set(std::u16string_view text, int width, int height, int em, InkRows ink = {},
+            int inset = 0)
 {
     const FontEm font{double(em), 0.88 * em, ink};
     SetText set;
     auto measure = [em](std::u16string_view s) { return int(s.size()) * em; };
-    set.Whole = LayOutText(text, width, height, font, measure,
-                           [&](std::u16string_view line, bool ellipsis, int baseline) {
-                               set.Lines.push_back({std::u16string(line), baseline});
+    set.Whole = LayOutText(text, width, height, font, inset, measure,
+                           [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
+                               set.Lines.push_back({std::u16string(line), baseline, left});
                                if (ellipsis)
                                    set.Lines.back().Text += u"…";
                            });
@@ -45,27 +59,170 @@ constexpr PixelRect Box2 = Label2.Bounds.Pixels(); // 361 x 49
 
 } // namespace
 
-TEST(TextLayout, BreaksInLinesOfTheWidthAtLeastOneEmApart)
+TEST(TextLayout, BreaksInLinesOfTheWidthSpreadOverTheBox)
 {
+    // Three lines of 12 px in 40 px: 14 apart, the last em box at the bottom.
     const SetText set = Set(u"あいうえおかきくけこさし", 60, 40, 12);
     EXPECT_TRUE(set.Whole);
     EXPECT_EQ(set.Lines,
-              (std::vector<SetLine>{{u"あいうえお", 11}, {u"かきくけこ", 24}, {u"さし", 37}}));
-    // Height to spare is shared out between the lines, up to a fifth of an em:
-    // 10 px lines in 25 px, 12 px apart; in 36 px, three lines, 12 apart.
+              (std::vector<SetLine>{{u"あいうえお", 11}, {u"かきくけこ", 25}, {u"さし", 39}}));
+    // Up to 1.5 em apart: two lines of 10 px in 25 px, 15 apart; the same
+    // text in 60 px too, the rest of the box left below them.
     EXPECT_EQ(Set(u"あいうえおかきくけこ", 50, 25, 10).Lines,
-              (std::vector<SetLine>{{u"あいうえお", 9}, {u"かきくけこ", 21}}));
-    EXPECT_EQ(Set(u"あいうえおかきくけこさし", 50, 36, 10).Lines,
-              (std::vector<SetLine>{{u"あいうえお", 9}, {u"かきくけこ", 21}, {u"さし", 33}}));
-    // An em of 12.2 px still takes whole pixels: 13 between lines.
+              (std::vector<SetLine>{{u"あいうえお", 9}, {u"かきくけこ", 24}}));
+    EXPECT_EQ(Set(u"あいうえおかきくけこ", 50, 60, 10).Lines,
+              (std::vector<SetLine>{{u"あいうえお", 9}, {u"かきくけこ", 24}}));
+    // An em of 12.2 px still takes whole pixels: 13 between lines, all a
+    // 26 px box has room for.
     SetText fractional;
     LayOutText(
-        u"あいう", 24, 40, {12.2, 10.7, {}},
+        u"あいう", 24, 26, {12.2, 10.7, {}}, 0,
         [](std::u16string_view s) { return int(s.size()) * 12; },
-        [&](std::u16string_view line, bool, int baseline) {
+        [&](std::u16string_view line, bool, int, int baseline) {
             fractional.Lines.push_back({std::u16string(line), baseline});
         });
     EXPECT_EQ(fractional.Lines, (std::vector<SetLine>{{u"あい", 11}, {u"う", 24}}));
+}
+
+// The lines a box sets, spread over it. IPAexGothic's ink takes an em less
+// a row (10 rows above the baseline and 1 below at 12 px).
+TEST(TextLayout, SpreadLinesTable)
+{
+    const struct {
+        const char* what;
+        int lines, height, inset;
+        FontEm font;
+        Leading want;
+    } cases[] = {
+        // clang-format off
+        {"attributes at 12 px: 1.5 em apart, 2 px below the top",
+         2, 49, 2, {12, 10.56, {10, 1}}, {12, 18}},
+        {"the same at 2x", 2, 98, 4, {24, 21.12, {21, 2}}, {25, 36}},
+        {"a verdict in two lines: no room to spare, as before",
+         2, 25, 2, {12, 10.56, {10, 1}}, {11, 12}},
+        {"a verdict in one line of 13 px: 2 px below the top",
+         1, 25, 2, {13, 11.44, {11, 1}}, {13, 15}},
+        {"three attributes' lines of 16 px: the one row to spare above them",
+         3, 49, 2, {16, 14.08, {13, 2}}, {14, 16}},
+        {"four lines of 12 px fill the box: a row above, none between",
+         4, 49, 2, {12, 10.56, {10, 1}}, {11, 12}},
+        {"a room between 1 em and 1.5 em: all of it",
+         2, 30, 2, {12, 10.56, {10, 1}}, {12, 15}},
+        {"ink a whole em (Noto Sans CJK JP): 2 px below the top",
+         2, 49, 2, {12, 10.56, {11, 1}}, {13, 18}},
+        {"no ink: its em box kept off the edges instead",
+         2, 49, 2, {12, 10.56, {}}, {13, 18}},
+        {"no inset asked: the ink at the top",
+         2, 49, 0, {12, 10.56, {10, 1}}, {10, 18}},
+        {"a line taller than its box: set as before, to be cut",
+         1, 25, 2, {26, 22.88, {24, 2}}, {23, 27}},
+        // clang-format on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpreadLines(c.lines, c.height, c.inset, c.font), c.want) << c.what;
+}
+
+// Whatever the box and font: never tighter than the least pitch, at most
+// 1.5 em apart where that is more, ink inside the box, and the margin kept
+// wherever the box has room for both of them.
+TEST(TextLayout, SpreadLinesKeepsItsPromises)
+{
+    for (int em = 9; em <= 40; ++em) {
+        for (int below : {1, 2}) {
+            const FontEm font{double(em), 0.88 * em, {em - 1 - below, below}};
+            for (int height = em; height <= 4 * em + 20; ++height) {
+                for (int inset : {0, 2, 3, 4}) {
+                    for (int lines = 1; lines <= LinesThatFit(height, font); ++lines) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << "em " << em << ", height " << height << ", inset " << inset
+                                     << ", lines " << lines);
+                        const Leading leading = SpreadLines(lines, height, inset, font);
+                        const int least = LinePitch(height, font);
+                        if (lines > 1) {
+                            EXPECT_GE(leading.Pitch, least);
+                            EXPECT_LE(leading.Pitch, std::max(least, em * 3 / 2));
+                        }
+                        const int top = leading.FirstBaseline - font.Ink.Above;
+                        const int bottom =
+                            leading.FirstBaseline + (lines - 1) * leading.Pitch + font.Ink.Below;
+                        EXPECT_GE(top, 0);
+                        EXPECT_LE(bottom, height);
+                        const int block = bottom - top;
+                        if (height - block >= 2 * inset) {
+                            EXPECT_GE(top, inset);
+                        }
+                        // Short of 1.5 em, spread as far as the margins let it.
+                        if (lines > 1 && leading.Pitch < em * 3 / 2 && leading.Pitch > least) {
+                            EXPECT_LT(height - bottom - inset, inset + lines - 1);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The margin at the sides, where the narrower width keeps the lines as many
+// and the text whole; not where it would cost a line or a character.
+TEST(TextLayout, SideMarginsOnlyWhereTheyCostNoLine)
+{
+    // 15 characters in 100 px at 10 px: 10 and 5, or 9 and 6 inside the margins.
+    EXPECT_EQ(Set(u"あいうえおかきくけこさしすせそ", 100, 49, 10, {8, 1}, 2).Lines,
+              (std::vector<SetLine>{{u"あいうえおかきくけ", 10, 2}, {u"こさしすせそ", 25, 2}}));
+    // 20 characters would take three lines inside them: none.
+    const SetText full = Set(u"あいうえおかきくけこさしすせそたちつてと", 100, 49, 10, {8, 1}, 2);
+    ASSERT_EQ(full.Lines.size(), 2u);
+    EXPECT_EQ(full.Lines[0].Left, 0);
+    EXPECT_EQ(full.Lines[0].Text, u"あいうえおかきくけこ");
+    // A cut text keeps every character it can show.
+    const SetText cut = Set(u"あいうえおかきくけこさしすせそたちつてとな", 100, 25, 10, {8, 1}, 2);
+    EXPECT_FALSE(cut.Whole);
+    EXPECT_EQ(cut.Lines.back().Left, 0);
+    EXPECT_EQ(cut.Lines.back().Text, u"さしすせそたちつて…");
+}
+
+// Each head of the text is measured once, however many passes the layout
+// makes (a measure shapes the whole head).
+TEST(TextLayout, MeasuresEachHeadOnce)
+{
+    for (int a = 1; a <= 10; ++a) {
+        const std::u16string text = Utf16(tamrivex::AttributeText(a));
+        std::vector<std::u16string_view> asked;
+        auto measure = [&](std::u16string_view s) {
+            asked.push_back(s);
+            return int(s.size()) * 12;
+        };
+        LayOutText(text, Box2.Width, Box2.Height, {12, 10.56, {10, 1}}, 2, measure,
+                   [](std::u16string_view, bool, int, int) {});
+        for (size_t i = 0; i < asked.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(asked[i].data() == asked[j].data() &&
+                             asked[i].size() == asked[j].size())
+                    << "attribute " << a << ": a head of " << asked[i].size() << " measured twice";
+    }
+}
+
+// At the default 12 px in IPAexGothic, every attribute in its box: two
+// lines at least 1.4 times their ink's height apart, their ink at least 2 px
+// inside the box's top and left edges; and the same at twice the scale.
+TEST(TextLayout, AttributesAtTheDefaultSizeHaveLeading)
+{
+    for (int scale : {1, 2}) {
+        const int em = 12 * scale;
+        const InkRows ink = scale == 1 ? InkRows{10, 1} : InkRows{21, 2};
+        const int inset = Inset(96 * scale);
+        for (int a = 1; a <= 10; ++a) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << ", attribute " << a);
+            const SetText set = Set(Utf16(tamrivex::AttributeText(a)), Box2.Width * scale,
+                                    Box2.Height * scale, em, ink, inset);
+            ASSERT_TRUE(set.Whole);
+            ASSERT_EQ(set.Lines.size(), 2u);
+            EXPECT_GE((set.Lines[1].Baseline - set.Lines[0].Baseline) * 10,
+                      (ink.Above + ink.Below) * 14);
+            EXPECT_GE(set.Lines[0].Baseline - ink.Above, 2 * scale);
+            EXPECT_EQ(set.Lines[0].Left, 2 * scale);
+        }
+    }
 }
 
 TEST(TextLayout, KinsokuRules)
@@ -159,9 +316,16 @@ TEST(TextLayout, ProgramTextsInTheirBoxes)
             for (size_t k = 0; k < set.Lines.size(); ++k) {
                 const SetLine& line = set.Lines[k];
                 EXPECT_LE(int(line.Text.size()) * c.Em, box.Width);
-                EXPECT_EQ(line.Baseline,
-                          int(k) * LinePitch(box.Height, {double(c.Em), 0.88 * c.Em, {}}) +
-                              int(0.88 * c.Em + 0.5));
+                // The first line where its em box meets the box's top (no
+                // margin asked), the rest at least as far apart as ever.
+                const int least = LinePitch(box.Height, {double(c.Em), 0.88 * c.Em, {}});
+                if (k == 0) {
+                    EXPECT_EQ(line.Baseline, int(0.88 * c.Em + 0.5));
+                } else {
+                    const int pitch = line.Baseline - set.Lines[k - 1].Baseline;
+                    EXPECT_GE(pitch, least);
+                    EXPECT_LE(pitch, std::max(least, c.Em * 3 / 2));
+                }
                 EXPECT_FALSE(MayNotStartLine(line.Text.front()));
                 shown += line.Text;
             }

@@ -134,8 +134,8 @@ void Form1::FollowTextSize()
         layoutDpi = form::CappedLayoutDpi(layoutDpi, 96, frame, {area->Width, area->Height});
     const form::PixelSize pixels = form::ClientSize(layoutDpi);
     const QSize client(pixels.Width, pixels.Height);
-    label1_->SetBox(ToQRect(form::Label1.Bounds.Pixels(layoutDpi)));
-    label2_->SetBox(ToQRect(form::Label2.Bounds.Pixels(layoutDpi)));
+    label1_->SetBox(ToQRect(form::Label1.Bounds.Pixels(layoutDpi)), form::Inset(layoutDpi));
+    label2_->SetBox(ToQRect(form::Label2.Bounds.Pixels(layoutDpi)), form::Inset(layoutDpi));
     setFixedSize(client);
     const std::optional<form::PixelRect> outer = form::Usable(ToEdges(frameGeometry()));
     if (area && outer) {

@@ -16,7 +16,7 @@ WrappedLabel::WrappedLabel(const form::LabelDescription& description, QWidget* p
     : QLabel(ToQString(description.CreationText), parent), description_(description)
 {
     setObjectName(QLatin1StringView(description.Name));
-    SetBox(ToQRect(description.Bounds.Pixels()));
+    SetBox(ToQRect(description.Bounds.Pixels()), form::Inset(96));
 }
 
 void WrappedLabel::SetText(const QString& text)
@@ -32,8 +32,11 @@ void WrappedLabel::ShowInstead(const QString& notice)
     update();
 }
 
-void WrappedLabel::SetBox(const QRect& box)
+void WrappedLabel::SetBox(const QRect& box, int inset)
 {
+    if (inset != inset_)
+        layout_.reset();
+    inset_ = inset;
     setFixedSize(box.size());
     move(box.topLeft());
 }
@@ -41,14 +44,15 @@ void WrappedLabel::SetBox(const QRect& box)
 namespace {
 
 // The shared layout rule for a text in this box and font.
-template <typename Emit> bool LayOut(const QString& text, QSize box, const QFont& font, Emit emit)
+template <typename Emit>
+bool LayOut(const QString& text, QSize box, int inset, const QFont& font, Emit emit)
 {
     const QFontMetricsF metrics(font);
     const auto measure = [&](std::u16string_view part) {
         return metrics.horizontalAdvance(ToQString(part));
     };
-    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font, text), measure,
-                            emit);
+    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font, text), inset,
+                            measure, emit);
 }
 
 } // namespace
@@ -56,13 +60,13 @@ template <typename Emit> bool LayOut(const QString& text, QSize box, const QFont
 WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font) const
 {
     Layout layout;
-    layout.Elided =
-        !LayOut(text(), size(), font, [&](std::u16string_view line, bool ellipsis, int baseline) {
-            QString drawn = ToQString(line);
-            if (ellipsis)
-                drawn += QChar(form::Ellipsis);
-            layout.Lines.append({drawn, baseline});
-        });
+    layout.Elided = !LayOut(text(), size(), inset_, font,
+                            [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
+                                QString drawn = ToQString(line);
+                                if (ellipsis)
+                                    drawn += QChar(form::Ellipsis);
+                                layout.Lines.append({drawn, left, baseline});
+                            });
     return layout;
 }
 
@@ -70,14 +74,15 @@ const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
 {
     if (layout_)
         return *layout_;
-    if (tried_ && tried_->Font == font() && tried_->Box == size() && tried_->Text == text())
+    if (tried_ && tried_->Font == font() && tried_->Box == size() && tried_->Inset == inset_ &&
+        tried_->Text == text())
         return layout_.emplace(tried_->Lines);
     return layout_.emplace(LayOutIn(font()));
 }
 
 bool WrappedLabel::FitsWhole(const QFont& font) const
 {
-    const Tried& tried = tried_.emplace(Tried{font, size(), text(), LayOutIn(font)});
+    const Tried& tried = tried_.emplace(Tried{font, size(), inset_, text(), LayOutIn(font)});
     return !tried.Lines.Elided;
 }
 
@@ -109,7 +114,7 @@ void WrappedLabel::paintEvent(QPaintEvent*)
     }
     painter.setFont(font());
     for (const DrawnLine& line : VisibleLayout().Lines)
-        painter.drawText(QPointF(0, line.Baseline), line.Text);
+        painter.drawText(QPointF(line.Left, line.Baseline), line.Text);
 }
 
 // A new font or size lays the text out again. Only a cut text needs the rest

@@ -21,6 +21,7 @@ class WrappedLabel : public QLabel {
 public:
     struct DrawnLine {
         QString Text; // with "…" where the text is cut
+        int Left;     // from the box's left
         int Baseline; // from the box's top
     };
     struct Layout {
@@ -30,8 +31,9 @@ public:
 
     WrappedLabel(const form::LabelDescription& description, QWidget* parent);
 
-    // The label's fixed box, within the window, at the form's layout DPI.
-    void SetBox(const QRect& box);
+    // The label's fixed box, within the window, at the form's layout DPI,
+    // and the margin its text keeps where the box has room (form::Inset).
+    void SetBox(const QRect& box, int inset);
     // The text, laid out anew. (QLabel::setText tells nobody it changed.)
     void SetText(const QString& text);
     // Draws this notice, word-wrapped in the window's own face, in place of
@@ -63,11 +65,13 @@ private:
     struct Tried {
         QFont Font;
         QSize Box;
+        int Inset;
         QString Text;
         Layout Lines;
     };
 
     const form::LabelDescription& description_;
+    int inset_ = 0;
     mutable std::optional<Tried> tried_;
     mutable std::optional<Layout> layout_;
     QString notice_;

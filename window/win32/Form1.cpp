@@ -83,16 +83,16 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     SetBkMode(dc, TRANSPARENT);
     const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
     const bool whole = form::LayOutText(
-        content, width, height, state.FontEmOf(item.hwndItem), MeasureIn(dc),
-        [&](std::u16string_view line, bool ellipsis, int baseline) {
+        content, width, height, state.FontEmOf(item.hwndItem), form::Inset(state.LayoutDpi),
+        MeasureIn(dc), [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
             wchar_t drawn[MaxTextLength + 2];
             const size_t count = line.size();
             for (size_t i = 0; i < count; ++i)
                 drawn[i] = wchar_t(line[i]);
             if (ellipsis)
                 drawn[count] = wchar_t(form::Ellipsis);
-            ExtTextOutW(dc, item.rcItem.left, item.rcItem.top + baseline, ETO_CLIPPED, &item.rcItem,
-                        drawn, UINT(count + (ellipsis ? 1 : 0)), nullptr);
+            ExtTextOutW(dc, item.rcItem.left + left, item.rcItem.top + baseline, ETO_CLIPPED,
+                        &item.rcItem, drawn, UINT(count + (ellipsis ? 1 : 0)), nullptr);
         });
     (GetDlgCtrlID(item.hwndItem) == Label1Id ? state.Label1Cut : state.Label2Cut) = !whole;
     SetTextAlign(dc, oldAlign);
