@@ -4,6 +4,7 @@
 #include "window/FormScale.h"
 
 #include <QAction>
+#include <QScreen>
 #include <QWidget>
 
 #include <functional>
@@ -47,6 +48,7 @@ protected:
 private:
     int DesktopEm() const;
     void FollowTextSize();
+    void FollowScreen(QScreen* screen);
     form::PixelSize FrameExtra() const;
     void FitLabels(int desktopEm, int layoutDpi);
     void ShowMenu(QPoint at, bool fromKeyboard);
@@ -58,6 +60,8 @@ private:
     QAction* copy_;
     bool loaded_ = false;
     form::PixelSize laidOutFrame_{}; // what the frame added when last laid out
+    bool followingScreens_ = false;
+    QMetaObject::Connection screenGeometry_, screenArea_; // the screen the window is on
     WrappedLabel* label2_;
     WrappedLabel* label1_;
 };
