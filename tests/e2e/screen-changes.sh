@@ -76,19 +76,23 @@ PID=$!
 WID=$(wait_for_window Orvenza) || fail "no window"
 whole_on 1920 1080
 first=$FRAME
-# 20 pt (27 px) asks for a form larger than 800 x 600 holds: the test
-# would prove nothing were the window small enough to fit anyway.
-set -- $first
-[ "$3" -gt 800 ] || fail "at 20 pt the frame is only $3 px wide: the test proves nothing"
+# (The frame's figures, split.)
+# shellcheck disable=SC2086
+{
+    # 20 pt (27 px) asks for a form larger than 800 x 600 holds: the test
+    # would prove nothing were the window small enough to fit anyway.
+    set -- $first
+    [ "$3" -gt 800 ] || fail "at 20 pt the frame is only $3 px wide: the test proves nothing"
 
-xrandr --output screen --mode 1024x768
-whole_on 1024 768
-xrandr --output screen --mode 800x600
-whole_on 800 600
-xrandr --output screen --mode 1920x1080
-whole_on 1920 1080
-set -- $first
-set -- $FRAME "$3" "$4"
-[ "$3 $4" = "$5 $6" ] || fail "back on 1920 x 1080: frame $3 x $4, first $5 x $6"
+    xrandr --output screen --mode 1024x768
+    whole_on 1024 768
+    xrandr --output screen --mode 800x600
+    whole_on 800 600
+    xrandr --output screen --mode 1920x1080
+    whole_on 1920 1080
+    set -- $first
+    set -- $FRAME "$3" "$4"
+    [ "$3 $4" = "$5 $6" ] || fail "back on 1920 x 1080: frame $3 x $4, first $5 x $6"
+}
 close_and_check
 echo "screen changes: whole on each screen; screenshots in $out"
