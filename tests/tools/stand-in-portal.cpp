@@ -44,10 +44,12 @@ public:
                 const QString key = arguments[0].toString();
                 Values[key] = qvariant_cast<QDBusVariant>(arguments[1]).variant();
                 bus.send(message.createReply());
-                QDBusMessage changed = QDBusMessage::createSignal(Path, Settings, QStringLiteral("SettingChanged"));
+                QDBusMessage changed =
+                    QDBusMessage::createSignal(Path, Settings, QStringLiteral("SettingChanged"));
                 changed << Namespace << key << Wrapped(Values[key]);
                 if (!bus.send(changed))
-                    std::fprintf(stderr, "stand-in-portal: %s\n", qPrintable(bus.lastError().message()));
+                    std::fprintf(stderr, "stand-in-portal: %s\n",
+                                 qPrintable(bus.lastError().message()));
             } else {
                 return false;
             }
@@ -60,14 +62,16 @@ public:
             return true; // taken, never answered
         const bool readOne = member == QLatin1StringView("ReadOne") && !ReadOnly;
         if ((!readOne && member != QLatin1StringView("Read")) || arguments.size() != 2) {
-            bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
-                                              QStringLiteral("No such method")));
+            bus.send(
+                message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                                         QStringLiteral("No such method")));
             return true;
         }
         const QString space = arguments[0].toString(), key = arguments[1].toString();
         if (space != Namespace || !Values.contains(key)) {
-            bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
-                                              QStringLiteral("Requested setting not found")));
+            bus.send(
+                message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                         QStringLiteral("Requested setting not found")));
             return true;
         }
         const QVariant value = Wrapped(Values[key]);

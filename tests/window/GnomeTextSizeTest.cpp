@@ -2,8 +2,8 @@
 // under tests/e2e/gnome-text-size.sh, which starts a compositor, a private
 // session bus and a stand-in portal (tests/tools/stand-in-portal.cpp) for
 // each; the platform and desktop are the real ones Qt reports.
-#include "window/qt/Form1.h"
 #include "window/qt/GnomeTextSize.h"
+#include "window/qt/Form1.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -22,10 +22,9 @@ constexpr ClockFields SomeMoment{2007, 2, 5, 14};
 
 QDBusMessage StandIn(const char* member, const QList<QVariant>& arguments = {})
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                       QStringLiteral("/control"),
-                                       QStringLiteral("org.tamrivex.StandIn"), QLatin1StringView(member));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/control"),
+        QStringLiteral("org.tamrivex.StandIn"), QLatin1StringView(member));
     call.setArguments(arguments);
     return QDBusConnection::sessionBus().call(call);
 }
@@ -72,14 +71,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("family");
         QTest::addColumn<double>("points");
-        QTest::newRow("family and size") << "Cantarell 11" << "Cantarell" << 11.0;
-        QTest::newRow("words and a fraction") << "Noto Sans Bold 10.5" << "Noto Sans Bold" << 10.5;
-        QTest::newRow("spaces about") << "  DejaVu Sans  15 " << "DejaVu Sans" << 15.0;
-        QTest::newRow("no size") << "Cantarell" << "" << 0.0;
-        QTest::newRow("a size alone") << "11" << "" << 0.0;
-        QTest::newRow("not a size") << "Noto Sans CJK JP" << "" << 0.0;
-        QTest::newRow("size zero") << "Cantarell 0" << "" << 0.0;
-        QTest::newRow("empty") << "" << "" << 0.0;
+        QTest::newRow("family and size") << "Cantarell 11"
+                                         << "Cantarell" << 11.0;
+        QTest::newRow("words and a fraction") << "Noto Sans Bold 10.5"
+                                              << "Noto Sans Bold" << 10.5;
+        QTest::newRow("spaces about") << "  DejaVu Sans  15 "
+                                      << "DejaVu Sans" << 15.0;
+        QTest::newRow("no size") << "Cantarell"
+                                 << "" << 0.0;
+        QTest::newRow("a size alone") << "11"
+                                      << "" << 0.0;
+        QTest::newRow("not a size") << "Noto Sans CJK JP"
+                                    << "" << 0.0;
+        QTest::newRow("size zero") << "Cantarell 0"
+                                   << "" << 0.0;
+        QTest::newRow("empty") << ""
+                               << "" << 0.0;
     }
     void readsPangoFontNames()
     {
@@ -117,9 +124,12 @@ private Q_SLOTS:
         QVERIFY(form);
         QTRY_VERIFY2(AtLeast(form->size(), base, 1.4),
                      qPrintable(QStringLiteral("%1 x %2 at 1.5, base %3 x %4")
-                                    .arg(form->width()).arg(form->height())
-                                    .arg(base.width()).arg(base.height())));
-        StandIn("Set", {QStringLiteral("text-scaling-factor"), QVariant::fromValue(QDBusVariant(1.0))});
+                                    .arg(form->width())
+                                    .arg(form->height())
+                                    .arg(base.width())
+                                    .arg(base.height())));
+        StandIn("Set",
+                {QStringLiteral("text-scaling-factor"), QVariant::fromValue(QDBusVariant(1.0))});
         QTRY_COMPARE(form->size(), base);
     }
 
@@ -134,7 +144,8 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(QApplication::font().pointSizeF(), 15.0);
         QTRY_VERIFY(AtLeast(form->size(), base, 1.4)); // 20 px for the base's 12
-        StandIn("Set", {QStringLiteral("font-name"), QVariant::fromValue(QDBusVariant(QStringLiteral("DejaVu Sans 9")))});
+        StandIn("Set", {QStringLiteral("font-name"),
+                        QVariant::fromValue(QDBusVariant(QStringLiteral("DejaVu Sans 9")))});
         QTRY_COMPARE(form->size(), base);
     }
 

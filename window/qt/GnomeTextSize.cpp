@@ -91,11 +91,12 @@ private:
     // Portals older than ReadOne's know only Read.
     void Ask(const QString& key, bool olderPortal = false)
     {
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            Service(), Path(), Interface(),
-            olderPortal ? QStringLiteral("Read") : QStringLiteral("ReadOne"));
+        QDBusMessage ask = QDBusMessage::createMethodCall(Service(), Path(), Interface(),
+                                                          olderPortal ? QStringLiteral("Read")
+                                                                      : QStringLiteral("ReadOne"));
         ask << Namespace() << key;
-        auto* call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
+        auto* call =
+            new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
         connect(call, &QDBusPendingCallWatcher::finished, this,
                 [this, key, olderPortal](QDBusPendingCallWatcher* answered) {
                     answered->deleteLater();
