@@ -66,8 +66,8 @@ public:
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             return;
-        // From any sender: naming the service would have Qt look its owner
-        // up first, and wait for the answer.
+        // From any sender: named, the service's owner would be asked of the
+        // bus first, and the answer waited for.
         bus.connect(QString(), Path(), Interface(), QStringLiteral("SettingChanged"), this,
                     SLOT(OnSettingChanged(QDBusMessage)));
         Ask(FactorKey());
