@@ -4,11 +4,12 @@
 #include "window/FormScale.h"
 
 #include <QAction>
-#include <QScreen>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QScreen;
 
 namespace tamrivex {
 
