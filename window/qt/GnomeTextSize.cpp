@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QObject>
 
+#include <algorithm>
+
 namespace tamrivex {
 
 namespace {
