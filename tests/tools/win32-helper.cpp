@@ -29,6 +29,9 @@
 //   win32-helper frame              the program's window: its rectangle, its
 //                                   frame as DWM gives it, its monitor's work
 //                                   area and its DPI
+//   win32-helper display W H        change the display's resolution, as the
+//                                   display settings do (Windows then tells
+//                                   every window: WM_DISPLAYCHANGE)
 //   win32-helper after-destruction  in this process, the program's window and
 //                                   its MSAA and UI Automation answers, held
 //                                   past the window: what they say before
@@ -545,6 +548,21 @@ int UiaOpened(const wchar_t* seconds)
     return 0;
 }
 
+int Display(const wchar_t* width, const wchar_t* height)
+{
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = DWORD(std::wcstol(width, nullptr, 10));
+    mode.dmPelsHeight = DWORD(std::wcstol(height, nullptr, 10));
+    const LONG result = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+    if (result != DISP_CHANGE_SUCCESSFUL) {
+        std::fprintf(stderr, "ChangeDisplaySettingsExW: %ld\n", result);
+        return 1;
+    }
+    return 0;
+}
+
 int Frame()
 {
     // In physical pixels, as the program sees them: a process unaware of DPI
@@ -659,11 +677,13 @@ int wmain(int argc, wchar_t* argv[])
         return UiaOpened(argv[2]);
     if (argc == 2 && std::wcscmp(argv[1], L"frame") == 0)
         return Frame();
+    if (argc == 4 && std::wcscmp(argv[1], L"display") == 0)
+        return Display(argv[2], argv[3]);
     if (argc == 2 && std::wcscmp(argv[1], L"after-destruction") == 0)
         return AfterDestruction();
     std::fputs("usage: win32-helper message-font [EM] | menu-font [EM] | move-window X Y | msaa | "
                "msaa-identity | refusing DLL EXE | message-box | uia | uia-client | "
-               "uia-opened SECONDS | frame | after-destruction\n",
+               "uia-opened SECONDS | frame | display W H | after-destruction\n",
                stderr);
     return 2;
 }

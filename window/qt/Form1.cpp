@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -149,6 +150,24 @@ void Form1::FollowTextSize()
     FitLabels(desktopEm, layoutDpi);
 }
 
+// Where the screen the window is on changes size or free area (xrandr, a
+// panel added, a monitor's mode), the window is laid out again as a fresh
+// start there would be, so that it and its frame stay whole on it. Queued:
+// a resize brings both signals, and the window manager's new work area
+// comes after them.
+void Form1::FollowScreen(QScreen* screen)
+{
+    disconnect(screenGeometry_);
+    disconnect(screenArea_);
+    if (!screen)
+        return;
+    const auto layOut = [this] {
+        QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
+    };
+    screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, layOut);
+    screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, layOut);
+}
+
 form::PixelSize Form1::FrameExtra() const
 {
     return form::FrameExtra(ToEdges(frameGeometry()), ToEdges(geometry()));
@@ -191,7 +210,8 @@ void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneT
 // themes give the labels), that the scheme changed. Where the window's frame
 // turns out other than it was laid out for (none is known before a window
 // manager frames the window), it is laid out again for it, so that window and
-// frame keep to the screen's free area.
+// frame keep to the screen's free area. Once shown, it follows the screen it
+// is on.
 bool Form1::event(QEvent* event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange) {
@@ -202,6 +222,14 @@ bool Form1::event(QEvent* event)
     // (A window manager frames a window before it maps it, so it is framed
     // by its first paint; Qt has no event of its own for the frame.)
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show && !followingScreens_ && windowHandle()) {
+        followingScreens_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            FollowScreen(screen);
+            QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
+        });
+        FollowScreen(windowHandle()->screen());
+    }
     if ((type == QEvent::Show || type == QEvent::Paint) && loaded_ &&
         FrameExtra() != laidOutFrame_) {
         laidOutFrame_ = FrameExtra();

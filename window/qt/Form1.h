@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QScreen;
+
 namespace tamrivex {
 
 class WrappedLabel;
@@ -47,6 +49,7 @@ protected:
 private:
     int DesktopEm() const;
     void FollowTextSize();
+    void FollowScreen(QScreen* screen);
     form::PixelSize FrameExtra() const;
     void FitLabels(int desktopEm, int layoutDpi);
     void ShowMenu(QPoint at, bool fromKeyboard);
@@ -58,6 +61,8 @@ private:
     QAction* copy_;
     bool loaded_ = false;
     form::PixelSize laidOutFrame_{}; // what the frame added when last laid out
+    bool followingScreens_ = false;
+    QMetaObject::Connection screenGeometry_, screenArea_; // the screen the window is on
     WrappedLabel* label2_;
     WrappedLabel* label1_;
 };

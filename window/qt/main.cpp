@@ -2,6 +2,7 @@
 #include "window/qt/Application.h"
 #include "window/qt/EndWithWindow.h"
 #include "window/qt/Form1.h"
+#include "window/qt/GnomeTextSize.h"
 #include "window/qt/Messages.h"
 #include "window/qt/StartUp.h"
 #include "window/qt/WindowSystem.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     QApplication app(qtArguments.Argc, qtArguments.Argv);
     tamrivex::LeaveOutRuntimeFolderLines(false);
     tamrivex::ConfigureApplication();
+    tamrivex::FollowGnomeTextSize();
 
     tamrivex::Form1 form;
     if (!form.Load()) {

@@ -119,6 +119,16 @@ void SetIcons(HWND form, FormState& state)
     state.LargeIcon = large;
 }
 
+// The form laid out again from where the window's corner is, on the
+// monitor it is on.
+void LayOutWhereItIs(HWND form, FormState& state)
+{
+    RECT window;
+    GetWindowRect(form, &window);
+    LayOutForm(form, state, {window.left, window.top}, window);
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 // The state is the window's from its first message to its last: made by
 // CreateForm1, handed in through CreateWindowEx, taken over at WM_NCCREATE
 // and freed at WM_NCDESTROY. (The messages a window may get before
@@ -185,14 +195,17 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
         RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return 0;
     case WM_SETTINGCHANGE:
-        // The message font changed: the form grows or shrinks with it, from
-        // where its corner is.
-        if (wParam == SPI_SETNONCLIENTMETRICS) {
-            RECT window;
-            GetWindowRect(form, &window);
-            LayOutForm(form, *state, {window.left, window.top}, window);
-            RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        }
+        // The message font changed, or the work area did (a taskbar moved,
+        // docked or resized): the form grows or shrinks with the font and
+        // stays whole in the work area, from where its corner is.
+        if (wParam == SPI_SETNONCLIENTMETRICS || wParam == SPI_SETWORKAREA)
+            LayOutWhereItIs(form, *state);
+        break;
+    case WM_DISPLAYCHANGE:
+        // The screen's resolution changed: laid out as a fresh start there
+        // would be, the window and its frame whole on the screen. (A change
+        // of DPI comes as WM_DPICHANGED.)
+        LayOutWhereItIs(form, *state);
         break;
     case WM_DPICHANGED: {
         // The suggested rectangle's corner; the size is the form's own, since
