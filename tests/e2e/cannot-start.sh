@@ -1,7 +1,8 @@
 #!/bin/sh
-# Where the window cannot open, the program names the real cause and what to
-# do in one line, and exits with status 1: no abort, no core dump; where it
-# can, the window opens. A table of cases, each with its outcome.
+# Where the window cannot open, the program says why in one line (Qt's
+# reason, or what the program refuses before Qt starts), and exits with
+# status 1: no abort, no core dump; where it can, the window opens. A table
+# of cases, each with its outcome.
 # Assumes no display number free or dead: it makes its own of both.
 # shellcheck source-path=SCRIPTDIR
 set -eu
@@ -10,27 +11,36 @@ program=$(realpath "$1")
 
 work=$(mktemp -d)
 # shellcheck disable=SC2154 # held: the trap's own loop variable
-trap 'stop_x; for held in ${HOLDER:-} ${SILENT:-}; do kill "$held" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+# (A stopped server is woken first: it would not end, nor stop_x return.)
+trap '[ -z "${STOPPED:-}" ] || kill -CONT "$STOPPED"; stop_x; for held in ${HOLDER:-} ${SILENT:-}; do kill "$held" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 cd "$work"
 # shellcheck disable=SC3045 # dash, the sh here, has ulimit -c and -n
 ulimit -c unlimited 2>/dev/null || true
 
-# expect NAME PATTERN-OF-THE-CAUSE ENVIRONMENT...
+# expect NAME PATTERN-OF-THE-CAUSE ENVIRONMENT...: one line, status 1. Lines
+# that a library writes itself above it (libX11 the X server's refusal,
+# libwayland a socket path too long) are let be where LIBRARY_SAYS names them.
 expect() {
     name=$1 cause=$2
     shift 2
     status=0
+    out=stderr
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "$@" "$program" \
         >stdout 2>stderr || status=$?
     [ "$status" = 1 ] || fail "$name: exit status $status, want 1: $(cat stderr)"
-    { [ "$(wc -l <stderr)" = 1 ] && grep -q '^Tamrivex: .' stderr; } ||
+    if [ -n "${LIBRARY_SAYS:-}" ]; then
+        grep -q -- "$LIBRARY_SAYS" stderr || fail "$name: $(cat stderr)"
+        grep -v -- "$LIBRARY_SAYS" stderr | grep -v '^$' >ours || true
+        out=ours
+    fi
+    { [ "$(wc -l <"$out")" = 1 ] && grep -q '^Tamrivex: .' "$out"; } ||
         fail "$name: want one line, with the program's name: $(cat stderr)"
     # No control character reaches the terminal raw (only the line's end).
-    ! tr -d '\n' <stderr | LC_ALL=C grep -q '[[:cntrl:]]' || fail "$name: control characters: $(cat -v stderr)"
-    grep -qF -- "$cause" stderr || fail "$name: $(cat stderr)"
+    ! tr -d '\n' <"$out" | LC_ALL=C grep -q '[[:cntrl:]]' || fail "$name: control characters: $(cat -v "$out")"
+    grep -qF -- "$cause" "$out" || fail "$name: $(cat stderr)"
     [ ! -s stdout ] || fail "$name: wrote to standard output"
     ! ls core* >/dev/null 2>&1 || fail "$name: core dumped"
-    echo "$name: $(cat stderr)"
+    echo "$name: $(cat "$out")"
 }
 
 # expect_window NAME ENVIRONMENT...: the window opens, with nothing said;
@@ -46,7 +56,14 @@ expect_window() {
     wait_for_exit "$PID"
     [ "$STATUS" = 0 ] || fail "$name: exit status $STATUS after the window closed"
     PID=
-    if [ -s stderr ] || [ -s stdout ]; then fail "$name: said $(cat stdout stderr)"; fi
+    # (Qt's own word, as plain Qt says it, where SAID_BY_QT names it.)
+    if [ -n "${SAID_BY_QT:-}" ]; then
+        grep -q -- "$SAID_BY_QT" stderr || fail "$name: Qt said $(cat stderr)"
+        grep -v -- "$SAID_BY_QT" stderr >ours || true
+    else
+        cp stderr ours
+    fi
+    if [ -s ours ] || [ -s stdout ]; then fail "$name: said $(cat stdout stderr)"; fi
     echo "$name: the window"
 }
 
@@ -76,16 +93,19 @@ for _ in $(seq 100); do
 done
 dead=127.0.0.1:$(cat "$work/port")
 
-expect "no DISPLAY" 'no display is named (DISPLAY is not set)' DISPLAY=
-expect "dead display" "no display reachable (DISPLAY=$dead)" DISPLAY="$dead"
-expect "not a display's name" "DISPLAY=nowhere is not a display's name" DISPLAY=nowhere
-# Qt's fatal warnings asked for: checked before Qt starts, so the same line.
-expect "QT_FATAL_WARNINGS" "no display reachable (DISPLAY=$dead)" DISPLAY="$dead" QT_FATAL_WARNINGS=1
+# Qt's reason, in Qt's words (libxcb's and libwayland's), and what to do.
+advice=". Start it in a desktop session, or on a virtual display: xvfb-run tamrivex"
+expect "no DISPLAY" "could not connect to display (no display is named: DISPLAY is not set)$advice" DISPLAY=
+expect "dead display" "cannot open its window: could not connect to display $dead$advice" DISPLAY="$dead"
+expect "not a display's name" "could not connect to display nowhere" DISPLAY=nowhere
+# Qt's warnings made fatal: Qt aborts at its first, which is the reason.
+expect "QT_FATAL_WARNINGS" "could not connect to display $dead (Qt's warnings are fatal: QT_FATAL_WARNINGS=1)" \
+    DISPLAY="$dead" QT_FATAL_WARNINGS=1
 # No Wayland compositor: the program's line, not Qt's abort.
-expect "no Wayland compositor" "no Wayland compositor answers at $work/wayland-none" \
+expect "no Wayland compositor" "cannot open its window: Failed to create wl_display (No such file or directory)$advice" \
     DISPLAY="$dead" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-none
-# Neither of a list: both causes in one line.
-expect "wayland;xcb, neither there" "no Wayland compositor answers at $work/wayland-0; no display reachable (DISPLAY=$dead)" \
+# Neither of a list: the X11 cause, the last Qt tried.
+expect "wayland;xcb, neither there" "could not connect to display $dead" \
     DISPLAY="$dead" QT_QPA_PLATFORM='wayland;xcb'
 # Platforms with no desktop window a user could see and close are refused
 # before Qt starts (vnc would listen on a TCP port; linuxfb would abort).
@@ -120,12 +140,12 @@ long=$work/
 while [ "${#long}" -lt 107 ]; do long=${long}w; done
 python3 -c 'import socket, sys, time
 for path in sys.argv[1:]:
-    wayland = socket.socket(socket.AF_UNIX); wayland.bind(path); wayland.listen(8)
+    wayland = socket.socket(socket.AF_UNIX); wayland.bind(path); wayland.listen(64)
 silent = socket.socket(); silent.bind(("127.0.0.1", 0)); silent.listen(8)
 print(silent.getsockname()[1] - 6000, flush=True)
 clients = []
 while True:
-    clients.append(silent.accept()[0])' "$work/wayland-live" "$long" >"$work/silent" &
+    clients.append(silent.accept()[0])' "$work/wayland-live" "$long" "$work/bus-mute" "$work/wayland-mute" >"$work/silent" &
 SILENT=$!
 for _ in $(seq 100); do
     [ -s "$work/silent" ] && break
@@ -147,11 +167,14 @@ scale="cannot draw its window at the scale QT_SCALE_FACTOR"
 # name | outcome: a window, or the one line's cause | environment
 expect_window "QT_QPA_PLATFORM=;;" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=";;"
 expect_window "QT_QPA_PLATFORM=;xcb;" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=";xcb;"
-expect "no such screen" "the display $DISPLAY.7 has no screen 7" DISPLAY="$DISPLAY.7"
-expect "screen past int" "the display $DISPLAY.99999999999 has no screen 99999999999" DISPLAY="$DISPLAY.99999999999"
-expect "a forged line" "DISPLAY=nohost\x0ATamrivex: all is well is not a display's name" \
+expect "no such screen" "could not connect to display $DISPLAY.7" DISPLAY="$DISPLAY.7"
+# Screens past an int, which Qt would crash on (SIGSEGV), refused beforehand.
+for screen in 99999999999 2147483648 -1 99999999999999999999; do
+    expect "screen $screen" "the display $DISPLAY.$screen has no screen $screen" DISPLAY="$DISPLAY.$screen"
+done
+expect "a forged line" "could not connect to display nohost\x0ATamrivex: all is well" \
     DISPLAY="$(printf 'nohost\nTamrivex: all is well')"
-expect "an escape sequence" 'no display reachable (DISPLAY=\x1B[2J\x1B]0;title\x07:0)' \
+expect "an escape sequence" 'could not connect to display \x1B[2J\x1B]0;title\x07:0' \
     DISPLAY="$(printf '\033[2J\033]0;title\007:0')"
 expect "ulimit -n 4" "$files" DISPLAY="$DISPLAY" python3 -c "$(limited)" 4
 expect "ulimit -n 5" "$files" DISPLAY="$DISPLAY" python3 -c "$(limited)" 5
@@ -159,11 +182,27 @@ expect "ulimit -n 9" "$files" DISPLAY="$DISPLAY" python3 -c "$(limited)" 9
 expect_window "ulimit -n 15" DISPLAY="$DISPLAY" python3 -c "$(limited)" 15
 expect "QT_QPA_PLATFORM=waylandx" 'on the "waylandx" platform (QT_QPA_PLATFORM=waylandx)' \
     DISPLAY="$DISPLAY" QT_QPA_PLATFORM=waylandx WAYLAND_DISPLAY="$work/wayland-live"
-expect "WAYLAND_SOCKET=abc" "WAYLAND_SOCKET=abc is no connection to a Wayland compositor" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-live" WAYLAND_SOCKET=abc
-expect "WAYLAND_SOCKET empty" "WAYLAND_SOCKET= is no connection to a Wayland compositor" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-live" WAYLAND_SOCKET=
-expect "WAYLAND_SOCKET=999" "WAYLAND_SOCKET=999 is no connection to a Wayland compositor" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-live" WAYLAND_SOCKET=999
-expect "WAYLAND_DISPLAY of 108 bytes" "the Wayland socket ${long}x has a path longer than a socket's can be (107 bytes)" \
+for socket in abc "" 999; do
+    expect "WAYLAND_SOCKET=$socket" "cannot open its window: Failed to create wl_display" \
+        QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-live" WAYLAND_SOCKET="$socket"
+done
+LIBRARY_SAYS='^error: socket path ".*" plus null terminator exceeds 108 bytes$' \
+    expect "WAYLAND_DISPLAY of 108 bytes" "Failed to create wl_display (File name too long)" \
     DISPLAY="$DISPLAY" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="${long}x"
+# Where the Wayland plugin is missing (the package only recommends it), Qt
+# goes on down the list and the window opens on X11. (A copy of the program
+# whose qt.conf names plugins without it.)
+mkdir -p "$work/bin" "$work/plugins/platforms"
+cp "$program" "$work/bin/"
+qt_plugins=$(dirname "$(readlink -f "$(ldd "$program" | sed -n 's/.*libQt6Core\.so\.6 => \([^ ]*\) .*/\1/p')")")/qt6/plugins
+ln -s "$qt_plugins/platforms/libqxcb.so" "$work/plugins/platforms/"
+for dir in "$qt_plugins"/*; do [ "${dir##*/}" = platforms ] || ln -s "$dir" "$work/plugins/"; done
+printf '[Paths]\nPlugins = %s\n' "$work/plugins" >"$work/bin/qt.conf"
+SAID_BY_QT='^qt.qpa.plugin: Could not find the Qt platform plugin "wayland" in ""$' \
+    program=$work/bin/tamrivex expect_window "wayland;xcb, no Wayland plugin" \
+    DISPLAY="$DISPLAY" QT_QPA_PLATFORM='wayland;xcb' WAYLAND_DISPLAY="$work/wayland-live"
+program=$work/bin/tamrivex expect "wayland, no Wayland plugin" 'Could not find the Qt platform plugin "wayland"' \
+    DISPLAY="$DISPLAY" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-live"
 for factor in 0 nan inf 1e9 -2 0.1 9; do
     expect "QT_SCALE_FACTOR=$factor" "$scale=$factor: give one from 0.25 to 8" DISPLAY="$DISPLAY" QT_SCALE_FACTOR="$factor"
 done
@@ -179,24 +218,51 @@ expect_window "QT_SCALE_FACTOR=x, which Qt ignores" DISPLAY="$DISPLAY" QT_SCALE_
 qt_core=$(readlink -f "$(ldd "$program" | sed -n 's/.*libQt6Core\.so\.6 => \([^ ]*\) .*/\1/p')")
 case ${qt_core##*.so.} in
 6.[0-4].*) expect "QT_FATAL_WARNINGS, no runtime folder, Qt ${qt_core##*.so.}" \
-    "cannot start with QT_FATAL_WARNINGS set and no usable runtime folder (XDG_RUNTIME_DIR)" \
+    "cannot open its window: Qt ended its start with an abort (Qt's warnings are fatal: QT_FATAL_WARNINGS=1)" \
     DISPLAY="$DISPLAY" XDG_RUNTIME_DIR= QT_FATAL_WARNINGS=1 ;;
 6.*) expect_window "QT_FATAL_WARNINGS, no runtime folder, Qt ${qt_core##*.so.}" \
     DISPLAY="$DISPLAY" XDG_RUNTIME_DIR= QT_FATAL_WARNINGS=1 ;;
 *) fail "which Qt: $qt_core" ;;
 esac
-# A server that takes the connection and never answers, in a few seconds:
-# one that reads and never replies, and an X server stopped.
-started=$(date +%s)
-expect "a silent display" "the X server of DISPLAY=$silent does not answer (nothing within 5 s)" DISPLAY="$silent"
+# What takes the connection and never answers ends at the deadline, 30 s
+# from the start, in one line naming what the start waited for: a server
+# that reads and never replies, an X server stopped, a cookie file that
+# blocks, a compositor that never answers. (Side by side.)
+waited="cannot open its window: nothing came within 30 s from"
+mkfifo "$work/cookies"
 kill -STOP "$XVFB_PID"
-expect "a stopped X server" "the X server of DISPLAY=$DISPLAY does not answer (nothing within 5 s)" DISPLAY="$DISPLAY"
+STOPPED=$XVFB_PID
+cd "$work" && mkdir stopped mute-display fifo compositor
+(cd stopped && expect "a stopped X server" "$waited the X server of DISPLAY=$DISPLAY." DISPLAY="$DISPLAY") >stopped/said 2>&1 &
+cases=$!
+(cd mute-display && expect "a silent display" "$waited the X server of DISPLAY=$silent." DISPLAY="$silent") >mute-display/said 2>&1 &
+cases="$cases $!"
+(cd fifo && expect "XAUTHORITY a pipe" "$waited the X server of DISPLAY=$silent (or its cookie file: XAUTHORITY=$work/cookies is no regular file)" \
+    DISPLAY="$silent" XAUTHORITY="$work/cookies") >fifo/said 2>&1 &
+cases="$cases $!"
+(cd compositor && expect "a mute compositor" "$waited the Wayland compositor at $work/wayland-mute." \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-mute") >compositor/said 2>&1 &
+cases="$cases $!"
+# shellcheck disable=SC2086 # the list of PIDs
+wait $cases || true # (each case's verdict is in its folder)
 kill -CONT "$XVFB_PID"
-[ $(($(date +%s) - started)) -le 20 ] || fail "two silent displays took $(($(date +%s) - started)) s"
+STOPPED=
+# A session bus that never answers holds up no window: Qt waits for it on a
+# thread of its own (accessibility, the platform theme).
+expect_window "a mute session bus" DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus-mute"
+# Qt's own lines, turned on, stay Qt's: none under the program's name.
+SAID_BY_QT='.' expect_window "Qt's debug lines" DISPLAY="$DISPLAY" QT_LOGGING_RULES='qt.qpa.*.debug=true'
+grep -q '^qt\.qpa\.' stderr || fail "Qt's debug lines: none: $(cat stderr)"
+! grep -q '^Tamrivex' stderr || fail "Qt's debug lines said as the program's: $(grep '^Tamrivex' stderr)"
+for case in stopped mute-display fifo compositor; do
+    ! grep -q '^FAIL' "$case/said" || fail "$(cat "$case/said")"
+    cat "$case/said"
+done
 
 stop_x
 xauth -f "$work/auth" add :0 . "$(mcookie)" 2>/dev/null
 own_xvfb -auth "$work/auth"
-expect "no cookie" "the X server of DISPLAY=$DISPLAY refused the connection: Authorization required" \
+# libX11 writes the server's refusal itself, above the program's line.
+LIBRARY_SAYS='^Authorization required' expect "no cookie" "could not connect to display $DISPLAY$advice" \
     DISPLAY="$DISPLAY" XAUTHORITY=/dev/null
 stop_x

@@ -1,12 +1,12 @@
 #include "window/qt/Application.h"
 
 #include "window/AppIdentity.h"
+#include "window/qt/FirstPaint.h"
 #include "window/qt/FormAccessibility.h"
 #include "window/qt/Messages.h"
 #include "window/qt/StartUp.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
@@ -76,27 +76,12 @@ QIcon FullIconSet()
 
 void UseFullIconSet() { QApplication::setWindowIcon(FullIconSet()); }
 
-// Waits for the window's first paint, then has the icon set read once the
-// event loop is free again.
-class AfterFirstPaint : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, &UseFullIconSet);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
 } // namespace
 
+// Read once the event loop is free again after the first paint.
 void UseFullIconSetAfterFirstPaint(QWidget& window)
 {
-    window.installEventFilter(new AfterFirstPaint(&window));
+    AtFirstPaint(window, [] { QTimer::singleShot(0, &UseFullIconSet); });
 }
 
 // Without any font that has Japanese glyphs the texts cannot be read; say

@@ -2,45 +2,98 @@
 
 #include "window/AppIdentity.h"
 #include "window/qt/Printable.h"
+#include "window/qt/StartDeadline.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
-#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace tamrivex {
 
 namespace {
 
-std::atomic<bool> leaveOutRuntimeFolder{false};
+// A message as Qt gave it, with copies of what its context points to.
+struct HeldMessage {
+    QtMsgType Type;
+    std::string File, Function, Category;
+    int Line;
+    QString Text;
 
-void Append(std::string& out, std::string_view line)
+    void PassTo(QtMessageHandler handler) const
+    {
+        const QMessageLogContext context(File.empty() ? nullptr : File.c_str(), Line,
+                                         Function.empty() ? nullptr : Function.c_str(),
+                                         Category.c_str());
+        handler(Type, context, Text);
+    }
+};
+
+// Qt may speak from its own threads.
+std::mutex lock;
+QtMessageHandler qtsOwn = nullptr;
+bool starting = false;
+bool reasonGiven = false;
+std::vector<HeldMessage> held;
+
+bool IsAboutThePlatform(const char* category)
 {
-    out.append(ApplicationName).append(": ").append(Printable(line)).append("\n");
+    return category && QByteArray(category).startsWith("qt.qpa.");
 }
 
-bool IsAboutRuntimeFolder(const QString& message)
+// Why Qt could not go on, in its own words: the first of its warnings about
+// the platform (libxcb's "could not connect to display :1"), else the first
+// critical (Qt 6.4's Wayland plugin writes its reason uncategorised), else
+// the fatal message's first line.
+QString ReasonFor(const QString& fatal)
 {
-    return message.startsWith(u"QStandardPaths: ") &&
-           (message.contains(u"runtime directory") || message.contains(u"XDG_RUNTIME_DIR"));
+    for (const HeldMessage& message : held)
+        if (message.Type != QtInfoMsg && IsAboutThePlatform(message.Category.c_str()))
+            return message.Text;
+    for (const HeldMessage& message : held)
+        if (message.Type == QtCriticalMsg)
+            return message.Text;
+    return fatal.section(u'\n', 0, 0);
 }
 
-// Stateless, so Qt's threads may call it at once; one write per message
-// keeps each message's lines together.
-void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
+std::string NoDisplayNamed()
 {
-    if (leaveOutRuntimeFolder && type != QtFatalMsg && IsAboutRuntimeFolder(message))
+    const bool named = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                       qEnvironmentVariableIsSet("WAYLAND_SOCKET");
+    return named ? "" : " (no display is named: DISPLAY is not set)";
+}
+
+void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    std::unique_lock hold(lock);
+    if (starting && type == QtFatalMsg) {
+        QString reason = ReasonFor(text).trimmed();
+        while (reason.endsWith(u'.'))
+            reason.chop(1);
+        Say("cannot open its window: " + reason.toStdString() +
+            NoDisplayNamed() +
+            ". Start it in a desktop session, or on a virtual display: xvfb-run tamrivex");
+        std::_Exit(EXIT_FAILURE); // Qt is half made: nothing of it is to be run down
+    }
+    if (starting && type != QtDebugMsg &&
+        (IsAboutThePlatform(context.category) || type == QtCriticalMsg)) {
+        if (!reasonGiven && type != QtInfoMsg) {
+            ExplainAnAbortBy(text.trimmed().toStdString());
+            reasonGiven = true;
+        }
+        held.push_back({type, context.file ? context.file : "",
+                        context.function ? context.function : "",
+                        context.category ? context.category : "", context.line, text});
         return;
-    std::string out;
-    for (const QString& line : qFormatLogMessage(type, context, message).split(u'\n'))
-        if (!line.trimmed().isEmpty())
-            Append(out, line.toLocal8Bit().toStdString());
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, out.data(), out.size());
+    }
+    hold.unlock();
+    qtsOwn(type, context, text);
 }
 
 } // namespace
@@ -52,8 +105,22 @@ void Say(std::string_view line)
     std::fprintf(stderr, "%s: %s\n", ApplicationName, printable.c_str());
 }
 
-void SayQtMessages() { qInstallMessageHandler(PassOn); }
+void HoldQtStartMessages()
+{
+    starting = true;
+    qtsOwn = qInstallMessageHandler(Handle);
+}
 
-void LeaveOutRuntimeFolderLines(bool leaveOut) { leaveOutRuntimeFolder = leaveOut; }
+void QtHasStarted()
+{
+    std::vector<HeldMessage> said;
+    {
+        const std::lock_guard hold(lock);
+        starting = false;
+        said.swap(held);
+    }
+    for (const HeldMessage& message : said)
+        message.PassTo(qtsOwn);
+}
 
 } // namespace tamrivex

@@ -9,13 +9,13 @@ namespace tamrivex {
 // characters are escaped: the line may quote text from outside.
 void Say(std::string_view line);
 
-// Qt's own messages, as Qt words them, through Say: a line each, blank
-// lines left out. Qt's handling otherwise stays its own (QT_FATAL_WARNINGS,
-// qFatal's abort, logging rules).
-void SayQtMessages();
-
-// While on, what Qt says about its runtime folder ("QStandardPaths: ...
-// runtime directory ...") is left out: see LooksForRuntimeFolderAtStart.
-void LeaveOutRuntimeFolderLines(bool leaveOut);
+// While QApplication is made: where Qt gives up (qFatal, as when no platform
+// plugin could open a window), one line says why in Qt's words, and the
+// program ends with status 1 instead of Qt's abort. What Qt says of its
+// platform meanwhile (the qt.qpa categories, and criticals) is held for that
+// line; once Qt has started, it goes on to Qt's own handler as Qt said it,
+// as does every other message at once. The program's own lines are Say's.
+void HoldQtStartMessages();
+void QtHasStarted();
 
 } // namespace tamrivex

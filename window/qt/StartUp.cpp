@@ -1,10 +1,6 @@
 #include "window/qt/StartUp.h"
 
-#include "window/qt/Messages.h"
-
 #include <QByteArray>
-#include <QLibraryInfo>
-#include <QVersionNumber>
 
 #include <cerrno>
 #include <csignal>
@@ -19,22 +15,6 @@ namespace tamrivex {
 
 namespace {
 
-// A runtime folder as the XDG base directory rules want it: Qt uses it as is.
-bool IsUsableRuntimeFolder(const char* path)
-{
-    struct stat info {};
-    return path && *path && lstat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
-}
-
-// Qt before 6.5 looks, while it starts, for a Flatpak marker in its runtime
-// folder, and makes that folder where it is missing (XDG_RUNTIME_DIR, or
-// TMPDIR's runtime-USER where that is unset or unusable), saying so on
-// standard error. Qt 6.5 on looks for /.flatpak-info instead and touches no
-// runtime folder at start. (Asked of the Qt in use: a build for one may run
-// with the other.)
-bool LooksForRuntimeFolderAtStart() { return QLibraryInfo::version() < QVersionNumber(6, 5); }
-
 bool IsSocket(const std::string& path)
 {
     struct stat info {};
@@ -42,6 +22,13 @@ bool IsSocket(const std::string& path)
 }
 
 } // namespace
+
+bool IsUsableRuntimeFolder(const char* path)
+{
+    struct stat info {};
+    return path && *path && lstat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
+}
 
 void KeepStandardStreams()
 {
@@ -68,45 +55,31 @@ bool MayOpenFiles(int count)
     return may;
 }
 
-bool QuietStart()
+void QuietStart()
 {
     // Generic plugins are input drivers for a bare screen: tuiotouch would
     // listen on UDP port 3333 of every interface, evdev read the devices.
     unsetenv("QT_QPA_GENERIC_PLUGINS");
 
+    // A platform list of empty entries (";;") leaves Qt none to try, and it
+    // aborts: Qt chooses, as where the list is unset.
+    if (const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+        !asked.isEmpty() && asked.count(';') == asked.size())
+        unsetenv("QT_QPA_PLATFORM");
+
     // No session bus named (or named empty, which libdbus takes for unset):
     // the user's bus where the system keeps one, and otherwise none, as
     // libdbus would run dbus-launch, which writes ~/.dbus and leaves a daemon.
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    const bool usableRuntimeDir = IsUsableRuntimeFolder(runtimeDir);
     const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!named || !*named) {
-        const std::string bus = usableRuntimeDir ? std::string(runtimeDir) + "/bus" : std::string();
-        // D-Bus addresses escape all bytes but [-0-9A-Za-z_/.*] as %XX.
-        const QByteArray path = QByteArray::fromStdString(bus).toPercentEncoding("/*", "~");
-        setenv("DBUS_SESSION_BUS_ADDRESS",
-               IsSocket(bus) ? ("unix:path=" + path.toStdString()).c_str() : "disabled:", 1);
-    }
-    if (usableRuntimeDir || !LooksForRuntimeFolderAtStart())
-        return false;
-    // With warnings made fatal, Qt's words about the folder would abort the
-    // program, without a word once they are left out: one line instead.
-    if (const char* fatal = std::getenv("QT_FATAL_WARNINGS"); fatal && *fatal && *fatal != '0') {
-        Say("cannot start with QT_FATAL_WARNINGS set and no usable runtime folder "
-            "(XDG_RUNTIME_DIR): this Qt warns of the folder at every start. Name one, or unset "
-            "QT_FATAL_WARNINGS.");
-        std::exit(EXIT_FAILURE);
-    }
-    // Where Qt would make a folder, let its mkdir fail in a place where
-    // nothing can be made: a missing XDG_RUNTIME_DIR is named no more (no
-    // Wayland socket can be in it), and the fallback goes to TMPDIR, which
-    // the program uses for nothing else. What Qt then says of the folder is
-    // left out: the program needs none, and nothing it does has failed.
-    struct stat info {};
-    if (runtimeDir && *runtimeDir && lstat(runtimeDir, &info) != 0)
-        unsetenv("XDG_RUNTIME_DIR");
-    setenv("TMPDIR", "/dev/null", 1);
-    return true;
+    if (named && *named)
+        return;
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const std::string bus = IsUsableRuntimeFolder(runtimeDir) ? std::string(runtimeDir) + "/bus"
+                                                             : std::string();
+    // D-Bus addresses escape all bytes but [-0-9A-Za-z_/.*] as %XX.
+    const QByteArray path = QByteArray::fromStdString(bus).toPercentEncoding("/*", "~");
+    setenv("DBUS_SESSION_BUS_ADDRESS",
+           IsSocket(bus) ? ("unix:path=" + path.toStdString()).c_str() : "disabled:", 1);
 }
 
 } // namespace tamrivex

@@ -18,12 +18,14 @@ struct NoCommandLine {
     char* Argv[2];
 };
 
-// The environment Qt starts from: no generic input plugins, no D-Bus bus
-// launched, no runtime folder made. Changed before Qt starts and left so:
-// once Qt runs threads, setenv and unsetenv are no longer safe. Says whether
-// the Qt in use will, while QApplication is made, complain of a runtime
-// folder that the program has kept it from making (LeaveOutRuntimeFolderLines).
-[[nodiscard]] bool QuietStart();
+// The environment Qt starts from: no generic input plugins, no empty
+// platform list, and no D-Bus bus launched. Changed before Qt starts and left so: once Qt runs threads,
+// setenv and unsetenv are no longer safe.
+void QuietStart();
+
+// Whether a runtime folder is as the XDG base directory rules want it
+// (the user's own, mode 0700): Qt then uses it as it is.
+bool IsUsableRuntimeFolder(const char* path);
 
 // Whether the process may open no more files (ulimit -n), as it is now.
 bool AtTheFileLimit();

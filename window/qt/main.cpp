@@ -4,26 +4,32 @@
 #include "window/qt/Form1.h"
 #include "window/qt/GnomeTextSize.h"
 #include "window/qt/Messages.h"
+#include "window/qt/RuntimeFolderBeforeQt65.h"
+#include "window/qt/StartDeadline.h"
+#include "window/qt/StartRefusals.h"
 #include "window/qt/StartUp.h"
-#include "window/qt/WindowSystem.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 int main(int argc, char* argv[])
 {
     tamrivex::KeepStandardStreams();
-    tamrivex::CheckWindowSystem();
-    const bool quietRuntimeFolder = tamrivex::QuietStart();
+    tamrivex::RefuseWhatQtCannotShow();
+    tamrivex::QuietStart();
     tamrivex::ConfigureIdentity();
-    tamrivex::SayQtMessages();
-    tamrivex::LeaveOutRuntimeFolderLines(quietRuntimeFolder);
+    tamrivex::ArmStartDeadline();
+    tamrivex::HoldQtStartMessages();
     tamrivex::NoCommandLine qtArguments(argc > 0 ? argv[0] : nullptr);
+    auto runtimeFolder = std::make_optional<tamrivex::RuntimeFolderBeforeQt65>();
     QApplication app(qtArguments.Argc, qtArguments.Argv);
-    tamrivex::LeaveOutRuntimeFolderLines(false);
+    runtimeFolder.reset();
+    tamrivex::QtHasStarted();
+    tamrivex::StartWaitsOnPlatform();
     tamrivex::ConfigureApplication();
     tamrivex::FollowGnomeTextSize();
 
@@ -34,6 +40,7 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
     tamrivex::UseFullIconSetAfterFirstPaint(form);
+    tamrivex::EndStartDeadlineAtFirstPaint(form);
     form.show();
     // Once the window is up: a font check made before would be no verdict
     // where the window system then fails (too few files to open, say).
