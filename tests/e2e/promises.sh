@@ -128,14 +128,15 @@ wait_for_exit "$PID"
 echo "window destroyed: program ended with status 0"
 
 # Its X client killed (xdotool windowkill): it ends with status 1, and Qt's
-# word on the broken connection comes under the program's name. (In a
-# sanitizer build, LeakSanitizer would add its list of suppressions.)
+# word on the broken connection stays Qt's, nothing under the program's
+# name. (In a sanitizer build, LeakSanitizer would add its list of
+# suppressions.)
 SHOT="$out/promise.png" start_and_shoot env LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
     "$program" 2>"$work/stderr"
 xdotool windowkill "$WID"
 wait_for_exit "$PID"
 [ "$STATUS" = 1 ] || fail "after its client was killed: $STATUS"
-if [ ! -s "$work/stderr" ] || grep -qv '^Tamrivex: .' "$work/stderr"; then
+if ! grep -q 'X11 connection broke' "$work/stderr" || grep -q '^Tamrivex' "$work/stderr"; then
     fail "after windowkill: $(cat "$work/stderr")"
 fi
 echo "window killed: $(cat "$work/stderr")"
@@ -192,15 +193,20 @@ close_and_check
 echo "standard error closed: window opened and closed, status 0"
 
 # Wayland asked for first, X11 second, no compositor: the window opens on
-# X11, and Qt is not made to try Wayland first, so nothing is said. Names
-# are read as Qt reads them: any case, empty entries skipped.
+# X11. Qt says why Wayland failed, in its own words, as it does for any Qt
+# program; the program says nothing. Names are read as Qt reads them: any
+# case, empty entries skipped.
 for platform in 'wayland;xcb' XCB ';;xcb'; do
     SHOT="$out/promise-platform.png" start_and_shoot env QT_QPA_PLATFORM="$platform" \
         WAYLAND_DISPLAY=wayland-none "$program" 2>"$work/stderr"
     close_and_check
-    [ ! -s "$work/stderr" ] || fail "$platform: $(cat "$work/stderr")"
+    ! grep -q '^Tamrivex' "$work/stderr" || fail "$platform: $(cat "$work/stderr")"
+    case $platform in
+    wayland*) grep -q '^Failed to create wl_display' "$work/stderr" || fail "$platform: Qt said $(cat "$work/stderr")" ;;
+    *) [ ! -s "$work/stderr" ] || fail "$platform: $(cat "$work/stderr")" ;;
+    esac
 done
-echo "wayland;xcb, XCB, ;;xcb: opened on X11, nothing said"
+echo "wayland;xcb, XCB, ;;xcb: opened on X11, nothing said by the program"
 
 # Generic input plugins are not loaded: tuiotouch would listen on UDP 3333.
 SHOT="$out/promise.png" start_and_shoot env "$UNDER_STRACE" QT_QPA_GENERIC_PLUGINS=tuiotouch \
@@ -210,12 +216,12 @@ calls='^[0-9]* *\(bind\|listen\|socket(AF_INET\)'
 ! grep -q "$calls" "$work/trace" || fail "QT_QPA_GENERIC_PLUGINS=tuiotouch: $(grep "$calls" "$work/trace")"
 echo "QT_QPA_GENERIC_PLUGINS=tuiotouch: no network socket"
 
-# A harmless Qt warning, fatal warnings set off: Qt's line under the
-# program's name, and the window opens.
+# A harmless Qt warning, fatal warnings set off: Qt's line as Qt says it,
+# not under the program's name, and the window opens.
 SHOT="$out/promise.png" start_and_shoot env QT_STYLE_OVERRIDE=bogus QT_FATAL_WARNINGS=0 \
     "$program" 2>"$work/stderr"
 close_and_check
-if [ ! -s "$work/stderr" ] || grep -qv '^Tamrivex: .' "$work/stderr"; then
+if ! grep -q "style override 'bogus'" "$work/stderr" || grep -q '^Tamrivex' "$work/stderr"; then
     fail "QT_STYLE_OVERRIDE=bogus: $(cat "$work/stderr")"
 fi
 echo "QT_STYLE_OVERRIDE=bogus QT_FATAL_WARNINGS=0: opened; $(head -n 1 "$work/stderr")"

@@ -22,6 +22,7 @@ namespace {
 struct HeldMessage {
     QtMsgType Type;
     std::string File, Function, Category;
+    bool HasCategory; // (Qt 6.4's Wayland plugin gives none, and Qt's format says so)
     int Line;
     QString Text;
 
@@ -29,7 +30,7 @@ struct HeldMessage {
     {
         const QMessageLogContext context(File.empty() ? nullptr : File.c_str(), Line,
                                          Function.empty() ? nullptr : Function.c_str(),
-                                         Category.c_str());
+                                         HasCategory ? Category.c_str() : nullptr);
         handler(Type, context, Text);
     }
 };
@@ -89,7 +90,8 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& te
         }
         held.push_back({type, context.file ? context.file : "",
                         context.function ? context.function : "",
-                        context.category ? context.category : "", context.line, text});
+                        context.category ? context.category : "", context.category != nullptr,
+                        context.line, text});
         return;
     }
     hold.unlock();
