@@ -39,7 +39,6 @@ struct HeldMessage {
 std::mutex lock;
 QtMessageHandler qtsOwn = nullptr;
 bool starting = false;
-bool reasonGiven = false;
 std::vector<HeldMessage> held;
 
 bool IsAboutThePlatform(const char* category)
@@ -48,16 +47,19 @@ bool IsAboutThePlatform(const char* category)
 }
 
 // Why Qt could not go on, in its own words: the first of its warnings about
-// the platform (libxcb's "could not connect to display :1"), else the first
-// critical (Qt 6.4's Wayland plugin writes its reason uncategorised), else
-// the fatal message's first line.
+// the platform (libxcb's "could not connect to display :1"), else its first
+// warning of any kind (Qt 6.4's and 6.8's Wayland plugins give their reason
+// uncategorised), else the fatal message's first line.
 QString ReasonFor(const QString& fatal)
 {
+    const auto isWarning = [](const HeldMessage& message) {
+        return message.Type == QtWarningMsg || message.Type == QtCriticalMsg;
+    };
     for (const HeldMessage& message : held)
-        if (message.Type != QtInfoMsg && IsAboutThePlatform(message.Category.c_str()))
+        if (isWarning(message) && IsAboutThePlatform(message.Category.c_str()))
             return message.Text;
     for (const HeldMessage& message : held)
-        if (message.Type == QtCriticalMsg)
+        if (isWarning(message))
             return message.Text;
     return fatal.section(u'\n', 0, 0);
 }
@@ -82,16 +84,12 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& te
             ". Start it in a desktop session, or on a virtual display: xvfb-run tamrivex");
         std::_Exit(EXIT_FAILURE); // Qt is half made: nothing of it is to be run down
     }
-    if (starting && type != QtDebugMsg &&
-        (IsAboutThePlatform(context.category) || type == QtCriticalMsg)) {
-        if (!reasonGiven && type != QtInfoMsg) {
-            ExplainAnAbortBy(text.trimmed().toStdString());
-            reasonGiven = true;
-        }
+    if (starting && type != QtDebugMsg) {
         held.push_back({type, context.file ? context.file : "",
                         context.function ? context.function : "",
                         context.category ? context.category : "", context.category != nullptr,
                         context.line, text});
+        ExplainAnAbortBy(ReasonFor(QString()).trimmed().toStdString());
         return;
     }
     hold.unlock();

@@ -11,10 +11,10 @@ void Say(std::string_view line);
 
 // While QApplication is made: where Qt gives up (qFatal, as when no platform
 // plugin could open a window), one line says why in Qt's words, and the
-// program ends with status 1 instead of Qt's abort. What Qt says of its
-// platform meanwhile (the qt.qpa categories, and criticals) is held for that
-// line; once Qt has started, it goes on to Qt's own handler as Qt said it,
-// as does every other message at once. The program's own lines are Say's.
+// program ends with status 1 instead of Qt's abort. What Qt says meanwhile
+// (but its debug lines) is held for that line; once Qt has started, it goes
+// on to Qt's own handler as Qt said it, as does every message from then on.
+// The program's own lines are Say's.
 void HoldQtStartMessages();
 void QtHasStarted();
 
