@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Clock.h"
+#include "window/LocalClock.h"
 #include "window/FormScale.h"
 
 #include <QAction>

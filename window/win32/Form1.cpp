@@ -8,7 +8,7 @@
 #include "window/win32/Placement.h"
 #include "window/win32/Tooltip.h"
 
-#include "engine/Clock.h"
+#include "window/LocalClock.h"
 #include "window/Colours.h"
 #include "window/FormDescription.h"
 #include "window/Fortune.h"
