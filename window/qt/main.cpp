@@ -1,13 +1,17 @@
 #include "window/Fortune.h"
-#include "window/qt/Application.h"
 #include "window/qt/EndWithWindow.h"
 #include "window/qt/Form1.h"
+#include "window/qt/FormAccessibility.h"
 #include "window/qt/GnomeTextSize.h"
+#include "window/qt/Identity.h"
+#include "window/qt/JapaneseFont.h"
+#include "window/qt/JapaneseFontWarning.h"
 #include "window/qt/Messages.h"
 #include "window/qt/RuntimeFolderBeforeQt65.h"
 #include "window/qt/StartDeadline.h"
 #include "window/qt/StartRefusals.h"
 #include "window/qt/StartUp.h"
+#include "window/qt/WindowIcon.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -30,7 +34,9 @@ int main(int argc, char* argv[])
     runtimeFolder.reset();
     tamrivex::QtHasStarted();
     tamrivex::StartWaitsOnPlatform();
-    tamrivex::ConfigureApplication();
+    tamrivex::InstallFormAccessibility();
+    tamrivex::ShapeTextAsJapanese();
+    tamrivex::UseCompiledInIcon();
     tamrivex::FollowGnomeTextSize();
 
     tamrivex::Form1 form;
