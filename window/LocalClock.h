@@ -22,4 +22,9 @@ std::optional<ClockFields> LocalClockFields(std::chrono::sys_seconds instant);
 // where the system gives no local time that a reading can be made from.
 std::optional<ClockFields> ReadClock();
 
+// What the program says where ReadClock gives nothing; each platform adds
+// where to look.
+constexpr char NoClockReading[] =
+    "the system gives no local date and time to read the fortune from.";
+
 } // namespace tamrivex

@@ -1,6 +1,7 @@
 #include "window/qt/Form1.h"
 
 #include "window/FormScale.h"
+#include "window/CopyCommand.h"
 #include "window/Fortune.h"
 #include "window/qt/Conversions.h"
 #include "window/qt/JapaneseFont.h"

@@ -1,4 +1,4 @@
-#include "window/Fortune.h"
+#include "window/LocalClock.h"
 #include "window/qt/EndWithWindow.h"
 #include "window/qt/Form1.h"
 #include "window/qt/FormAccessibility.h"
@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
 
     tamrivex::Form1 form;
     if (!form.Load()) {
-        tamrivex::Say(std::string(tamrivex::form::NoReading) +
+        tamrivex::Say(std::string(tamrivex::NoClockReading) +
                       " Check the system clock and the time zone (TZ).");
         return EXIT_FAILURE;
     }

@@ -1,5 +1,6 @@
 #include "window/win32/Commands.h"
 
+#include "window/CopyCommand.h"
 #include "window/Fortune.h"
 
 #include <windowsx.h>

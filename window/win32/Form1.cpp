@@ -11,7 +11,6 @@
 #include "window/LocalClock.h"
 #include "window/Colours.h"
 #include "window/FormDescription.h"
-#include "window/Fortune.h"
 #include "window/TextLayout.h"
 
 #include <commctrl.h>
