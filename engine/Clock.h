@@ -2,7 +2,7 @@
 
 #include "Reading.h"
 
-#include <chrono>
+#include <ctime>
 #include <optional>
 
 namespace tamrivex {
@@ -27,16 +27,29 @@ static_assert(IsReadableClock({1, 1, 1, 0}) && IsReadableClock({9999, 12, 31, 23
 static_assert(!IsReadableClock({0, 1, 1, 0}) && !IsReadableClock({-1, -1, -1, -1}));
 static_assert(!IsReadableClock({2026, 4, 31, 0}) && !IsReadableClock({2026, 1, 1, 24}));
 
-#ifndef _WIN32
-// The local date and hour of an instant, as the process's time zone (TZ, or
-// the system's setting) shows it, daylight saving included; nothing where the
-// C library cannot break the instant down into readable fields.
-std::optional<ClockFields> LocalClockFields(std::chrono::sys_seconds instant);
-#endif
+// A local time as the C library breaks it down (years from 1900, months
+// from 0), where a reading can be made from it; the year is checked before
+// 1900 is added, which could overflow.
+constexpr std::optional<ClockFields> ClockFieldsOf(const std::tm& local)
+{
+    if (local.tm_year > MaxClockYear - 1900)
+        return std::nullopt;
+    const ClockFields fields{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour};
+    return IsReadableClock(fields) ? std::optional(fields) : std::nullopt;
+}
 
-// One reading of the clock, broken down once, so that fields from two
-// different moments can never mix across a midnight or a new year. Nothing
-// where the system gives no local time that a reading can be made from.
-std::optional<ClockFields> ReadClock();
+constexpr std::tm BrokenDown(int yearsFrom1900, int monthFrom0, int day, int hour)
+{
+    std::tm local{};
+    local.tm_year = yearsFrom1900;
+    local.tm_mon = monthFrom0;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    return local;
+}
+static_assert(ClockFieldsOf(BrokenDown(126, 0, 31, 23)) == ClockFields{2026, 1, 31, 23});
+static_assert(!ClockFieldsOf(BrokenDown(126, 1, 29, 0)));  // 2026 has no 29 February
+static_assert(!ClockFieldsOf(BrokenDown(-1900, 0, 1, 0))); // year 0
+static_assert(!ClockFieldsOf(BrokenDown(2'147'483'647, 0, 1, 0)));
 
 } // namespace tamrivex

@@ -1,10 +1,9 @@
 #pragma once
 
 // The window and its two labels as data: geometry in twips, colours as 32-bit
-// values, creation texts and order. Every toolkit's window renders this; none
+// values, creation texts. Every toolkit's window renders this; none
 // keeps numbers of its own.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -47,7 +46,6 @@ struct LabelDescription {
     std::u8string_view CreationText;
     ColourValue BackColour;
     std::optional<ColourValue> ForeColour; // none: the toolkit's default for labels
-    int TabIndex;
 };
 
 struct FormDescription {
@@ -55,21 +53,17 @@ struct FormDescription {
     std::string_view Title;
     TwipsRect ClientArea; // on the screen
     ColourValue BackColour;
-    ColourValue ForeColour;
 };
 
-constexpr FormDescription Form1{
-    "Form1", "Orvenza", {2175, 3000, 6285, 2040}, WindowBackground, WindowText};
+constexpr FormDescription Form1{"Form1", "Orvenza", {2175, 3000, 6285, 2040}, WindowBackground};
 
-// Label1 shows the verdict, Label2 the attributes.
+// Label1 shows the verdict, Label2 the attributes. Each window makes
+// Label2 its first child and Label1 its second.
 constexpr LabelDescription Label1{
-    "Label1", {480, 480, 5415, 375}, u8"これはダミーソフトです。", WindowBackground, WindowText, 0};
+    "Label1", {480, 480, 5415, 375}, u8"これはダミーソフトです。", WindowBackground, WindowText};
 
-constexpr LabelDescription Label2{"Label2", {480, 1080, 5415, 735}, u8"Label2",
-                                  White,    std::nullopt,           1};
-
-// The order in which the window holds its children.
-constexpr std::array<const LabelDescription*, 2> ChildOrder{&Label2, &Label1};
+constexpr LabelDescription Label2{
+    "Label2", {480, 1080, 5415, 735}, u8"Label2", White, std::nullopt};
 
 static_assert(Form1.ClientArea.Pixels() == PixelRect{145, 200, 419, 136});
 static_assert(Label1.Bounds.Pixels() == PixelRect{32, 32, 361, 25});

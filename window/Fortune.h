@@ -1,8 +1,7 @@
 #pragma once
 
-// What both windows make of a reading besides its two labels: the fortune as
-// one text (for the clipboard and for assistive tools), the copy command's
-// label, and the line said when there is no reading.
+// The fortune as one text, as both windows give it to the clipboard and to
+// assistive tools.
 
 #include <string_view>
 
@@ -19,11 +18,5 @@ Out WriteFortune(std::u16string_view verdict, std::u16string_view attributes,
             *out++ = unit;
     return out;
 }
-
-// The context menu's one item, with its access key, as Japanese desktops write it.
-constexpr std::u16string_view CopyCommand = u"コピー(&C)";
-
-// Where the system gives no local time; each platform adds where to look.
-constexpr char NoReading[] = "the system gives no local date and time to read the fortune from.";
 
 } // namespace tamrivex::form

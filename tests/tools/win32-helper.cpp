@@ -46,7 +46,6 @@
 #include "window/win32/Accessibility.h"
 #include "window/win32/Automation.h"
 #include "window/win32/ComObject.h"
-#include "window/win32/Commands.h"
 #include "window/win32/Form1.h"
 
 #include <cstdio>

@@ -2,9 +2,10 @@
 #include "engine/ReadingTexts.h"
 #include "window/Colours.h"
 #include "window/FormScale.h"
-#include "window/qt/Application.h"
 #include "window/qt/Conversions.h"
+#include "window/qt/FormAccessibility.h"
 #include "window/qt/JapaneseFont.h"
+#include "window/qt/WindowIcon.h"
 #include "window/qt/WrappedLabel.h"
 
 #include <QAccessible>
@@ -113,7 +114,13 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ConfigureApplication(); }
+    // As the program sets itself up once Qt has started.
+    void initTestCase()
+    {
+        InstallFormAccessibility();
+        ShapeTextAsJapanese();
+        UseCompiledInIcon();
+    }
 
     void geometryIsFixedInPixels()
     {

@@ -2,7 +2,6 @@
 // to match): Han characters must still take their Japanese forms, since the
 // program's texts are Japanese.
 
-#include "window/qt/Application.h"
 #include "window/qt/JapaneseFont.h"
 
 #include <QApplication>
@@ -77,7 +76,7 @@ private Q_SLOTS:
         // no language at all, and the fault below cannot show.
         const char* messages = std::setlocale(LC_MESSAGES, nullptr);
         QVERIFY2(QByteArray(messages).startsWith("zh_"), messages);
-        tamrivex::ConfigureApplication();
+        tamrivex::ShapeTextAsJapanese();
     }
 
     // A font with regional forms keeps its Japanese ones: the text is not

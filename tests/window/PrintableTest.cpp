@@ -1,4 +1,4 @@
-#include "window/qt/Printable.h"
+#include "window/Printable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // From the toolkit-neutral form description to Qt's types.
 
 #include "window/Colours.h"
-#include "window/FormScale.h"
+#include "window/qt/UsableRect.h"
 
 #include <QColor>
 #include <QRect>

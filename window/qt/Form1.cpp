@@ -1,5 +1,6 @@
 #include "window/qt/Form1.h"
 
+#include "window/CopyCommand.h"
 #include "window/FormScale.h"
 #include "window/Fortune.h"
 #include "window/qt/Conversions.h"
@@ -63,11 +64,9 @@ Form1::Form1(Clock clock)
     setGeometry(ToQRect(form::Form1.ClientArea.Pixels()));
     setFixedSize(size());
 
-    static_assert(form::ChildOrder[0] == &form::Label2 && form::ChildOrder[1] == &form::Label1);
+    // Label2 is the window's first child, Label1 its second.
     label2_ = new WrappedLabel(form::Label2, this);
     label1_ = new WrappedLabel(form::Label1, this);
-    // Neither label takes the focus (QLabel's own policy), so the tab order
-    // the form description gives them is never walked.
     for (WrappedLabel* label : {label1_, label2_})
         label->setFont(JapaneseFont(font()));
 
@@ -94,8 +93,8 @@ bool Form1::Load()
     if (!clock)
         return false;
     const Reading reading = ComputeReading(*clock);
-    VerdictLabel()->SetText(ToQString(reading.VerdictText));
-    AttributesLabel()->SetText(ToQString(reading.AttributeText));
+    label1_->SetText(ToQString(reading.VerdictText));
+    label2_->SetText(ToQString(reading.AttributeText));
     loaded_ = true;
     FollowTextSize();
     // Read out when the window appears: the window's description.
@@ -191,16 +190,16 @@ void Form1::FitLabels(int desktopEm, int layoutDpi)
 QString Form1::FortuneText() const
 {
     QString fortune;
-    form::WriteFortune(ToUtf16View(VerdictLabel()->text()), ToUtf16View(AttributesLabel()->text()),
-                       u"\n", std::back_inserter(fortune));
+    form::WriteFortune(ToUtf16View(label1_->text()), ToUtf16View(label2_->text()), u"\n",
+                       std::back_inserter(fortune));
     return fortune;
 }
 
 void Form1::ExplainNoJapaneseFont()
 {
-    VerdictLabel()->ShowInstead(QStringLiteral(
+    label1_->ShowInstead(QStringLiteral(
         "No font on this system can show Japanese, so the fortune cannot be shown."));
-    AttributesLabel()->ShowInstead(QStringLiteral(
+    label2_->ShowInstead(QStringLiteral(
         "Install fonts-ipaexfont-gothic or fonts-noto-cjk. Ctrl+C copies the fortune."));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Clock.h"
 #include "window/FormScale.h"
+#include "window/LocalClock.h"
 
 #include <QAction>
 #include <QWidget>
@@ -53,9 +53,6 @@ private:
     form::PixelSize FrameExtra() const;
     void FitLabels(int desktopEm, int layoutDpi);
     void ShowMenu(QPoint at, bool fromKeyboard);
-
-    WrappedLabel* VerdictLabel() const { return label1_; }
-    WrappedLabel* AttributesLabel() const { return label2_; }
 
     Clock clock_;
     QAction* copy_;

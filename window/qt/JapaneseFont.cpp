@@ -10,8 +10,16 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <clocale>
 
 namespace tamrivex {
+
+// HarfBuzz shapes text in the language that LC_CTYPE names, which Qt has
+// just set from the environment: under a Chinese locale a font with
+// regional forms (Noto Sans CJK JP) would draw Han characters the Chinese
+// way. The texts are Japanese and nothing here reads typed text, so
+// characters are classified by the neutral UTF-8 locale instead.
+void ShapeTextAsJapanese() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
 
 QFont JapaneseFont(const QFont& desktopFont)
 {

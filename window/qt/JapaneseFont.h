@@ -12,6 +12,10 @@ namespace tamrivex {
 // take Japanese forms in every locale and one line never mixes fonts.
 QFont JapaneseFont(const QFont& desktopFont);
 
+// Texts are shaped as Japanese whatever the locale: once Qt has started,
+// since it sets the C library's locale from the environment.
+void ShapeTextAsJapanese();
+
 // Its em and the top of its ideographic em box, in pixels, from the font
 // file the text is drawn with, and the rows the text's ink takes as drawn.
 form::FontEm EmOf(const QFont& font, const QString& text);

@@ -1,7 +1,7 @@
 #include "window/qt/Messages.h"
 
 #include "window/AppIdentity.h"
-#include "window/qt/Printable.h"
+#include "window/Printable.h"
 #include "window/qt/StartDeadline.h"
 
 #include <QByteArray>

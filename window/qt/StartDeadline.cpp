@@ -1,8 +1,8 @@
 #include "window/qt/StartDeadline.h"
 
 #include "window/AppIdentity.h"
+#include "window/Printable.h"
 #include "window/qt/FirstPaint.h"
-#include "window/qt/Printable.h"
 
 #include <QByteArray>
 #include <QFileInfo>

@@ -1,13 +1,17 @@
-#include "window/Fortune.h"
-#include "window/qt/Application.h"
+#include "window/LocalClock.h"
 #include "window/qt/EndWithWindow.h"
 #include "window/qt/Form1.h"
+#include "window/qt/FormAccessibility.h"
 #include "window/qt/GnomeTextSize.h"
+#include "window/qt/Identity.h"
+#include "window/qt/JapaneseFont.h"
+#include "window/qt/JapaneseFontWarning.h"
 #include "window/qt/Messages.h"
 #include "window/qt/RuntimeFolderBeforeQt65.h"
 #include "window/qt/StartDeadline.h"
 #include "window/qt/StartRefusals.h"
 #include "window/qt/StartUp.h"
+#include "window/qt/WindowIcon.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -30,12 +34,14 @@ int main(int argc, char* argv[])
     runtimeFolder.reset();
     tamrivex::QtHasStarted();
     tamrivex::StartWaitsOnPlatform();
-    tamrivex::ConfigureApplication();
+    tamrivex::InstallFormAccessibility();
+    tamrivex::ShapeTextAsJapanese();
+    tamrivex::UseCompiledInIcon();
     tamrivex::FollowGnomeTextSize();
 
     tamrivex::Form1 form;
     if (!form.Load()) {
-        tamrivex::Say(std::string(tamrivex::form::NoReading) +
+        tamrivex::Say(std::string(tamrivex::NoClockReading) +
                       " Check the system clock and the time zone (TZ).");
         return EXIT_FAILURE;
     }

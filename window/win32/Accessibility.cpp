@@ -1,6 +1,7 @@
 #include "window/win32/Accessibility.h"
 
 #include "window/win32/ComObject.h"
+#include "window/win32/FortuneText.h"
 
 #include <oleacc.h>
 #include <servprov.h>
@@ -275,6 +276,16 @@ private:
 };
 
 } // namespace
+
+const wchar_t* DescribeForm(HWND form)
+{
+    const FormState* state = State(form);
+    if (!state)
+        return nullptr;
+    static FortuneText described(*state);
+    described = FortuneText(*state);
+    return described.Text;
+}
 
 LRESULT AnswerGetObject(HWND form, WPARAM wParam, LPARAM lParam, const wchar_t* (*describe)(HWND))
 {

@@ -4,6 +4,11 @@
 
 namespace tamrivex::win32 {
 
+// The fortune, as the window's description for assistive tools (MSAA's and
+// UI Automation's); nullptr once the window has no state (after
+// WM_NCDESTROY).
+const wchar_t* DescribeForm(HWND form);
+
 // The answer to WM_GETOBJECT: for the window's client area, the standard
 // object, except that it is a dialog named by the title and described by the
 // fortune (description made when asked for), so that a screen reader reads

@@ -21,27 +21,26 @@ using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
 // UIAutomationCore, loaded when a client first asks (MinGW-w64 has no import
 // library for it, and a start-up without a client never pays for it).
 struct Core {
+    bool Loaded = false; // asked for: its functions, or nullptr where it has none
     ReturnProvider Return = nullptr;
     HostProvider Host = nullptr;
 };
 
-bool coreLoaded = false; // (the window's thread alone reads and writes it)
+Core automationCore; // (the window's thread alone reads and writes it)
 
 const Core& LoadCore()
 {
-    coreLoaded = true;
-    static const Core core = [] {
-        Core loaded;
-        if (HMODULE module =
-                LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-            loaded.Return = reinterpret_cast<ReturnProvider>(
-                reinterpret_cast<void*>(GetProcAddress(module, "UiaReturnRawElementProvider")));
-            loaded.Host = reinterpret_cast<HostProvider>(
-                reinterpret_cast<void*>(GetProcAddress(module, "UiaHostProviderFromHwnd")));
-        }
-        return loaded;
-    }();
-    return core;
+    if (automationCore.Loaded)
+        return automationCore;
+    automationCore.Loaded = true;
+    if (HMODULE module =
+            LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        automationCore.Return = reinterpret_cast<ReturnProvider>(
+            reinterpret_cast<void*>(GetProcAddress(module, "UiaReturnRawElementProvider")));
+        automationCore.Host = reinterpret_cast<HostProvider>(
+            reinterpret_cast<void*>(GetProcAddress(module, "UiaHostProviderFromHwnd")));
+    }
+    return automationCore;
 }
 
 HRESULT Text(const wchar_t* text, VARIANT* out)
@@ -162,8 +161,8 @@ LRESULT AnswerAutomation(HWND form, WPARAM wParam, LPARAM lParam, const wchar_t*
 
 void EndAutomation(HWND form)
 {
-    if (coreLoaded && LoadCore().Return)
-        LoadCore().Return(form, 0, 0, nullptr);
+    if (automationCore.Loaded && automationCore.Return)
+        automationCore.Return(form, 0, 0, nullptr);
 }
 
 } // namespace tamrivex::win32

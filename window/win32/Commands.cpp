@@ -1,6 +1,7 @@
 #include "window/win32/Commands.h"
 
-#include "window/Fortune.h"
+#include "window/CopyCommand.h"
+#include "window/win32/FortuneText.h"
 
 #include <windowsx.h>
 
@@ -8,39 +9,9 @@
 
 namespace tamrivex::win32 {
 
-namespace {
-
-// The fortune as the clipboard and assistive tools take it: the verdict, a
-// line break, the attribute text.
-struct Fortune {
-    wchar_t Text[2 * MaxTextLength + 3];
-    int Length;
-    explicit Fortune(const FormState& state)
-    {
-        wchar_t verdict[MaxTextLength + 1], attributes[MaxTextLength + 1];
-        const wchar_t* end =
-            form::WriteFortune(TextOf(state.Verdict(), verdict),
-                               TextOf(state.Attributes(), attributes), u"\r\n", Text);
-        Length = int(end - Text);
-        Text[Length] = L'\0';
-    }
-};
-
-} // namespace
-
-const wchar_t* DescribeForm(HWND form)
-{
-    const FormState* state = State(form);
-    if (!state)
-        return nullptr;
-    static Fortune described(*state);
-    described = Fortune(*state);
-    return described.Text;
-}
-
 void CopyFortune(HWND form, const FormState& state)
 {
-    const Fortune whole(state);
+    const FortuneText whole(state);
     const wchar_t* fortune = whole.Text;
     const int length = whole.Length;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(length + 1) * sizeof(wchar_t));

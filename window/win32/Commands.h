@@ -1,15 +1,11 @@
 #pragma once
 
 // What the user can do with the fortune: copy it, from the keyboard or the
-// context menu; and the text assistive tools are given.
+// context menu.
 
 #include "window/win32/FormState.h"
 
 namespace tamrivex::win32 {
-
-// The fortune, as the window's description for assistive tools; nullptr
-// once the window has no state (after WM_NCDESTROY).
-const wchar_t* DescribeForm(HWND form);
 
 void CopyFortune(HWND form, const FormState& state);
 

@@ -8,10 +8,9 @@
 #include "window/win32/Placement.h"
 #include "window/win32/Tooltip.h"
 
-#include "engine/Clock.h"
 #include "window/Colours.h"
 #include "window/FormDescription.h"
-#include "window/Fortune.h"
+#include "window/LocalClock.h"
 #include "window/TextLayout.h"
 
 #include <commctrl.h>
@@ -270,7 +269,6 @@ HWND CreateForm1(HINSTANCE instance)
     FormState* state = State(form);
     state->Dpi = GetDpiForWindow(form);
     // Label2 is the window's first child, Label1 its second.
-    static_assert(form::ChildOrder[0] == &form::Label2 && form::ChildOrder[1] == &form::Label1);
     state->Label2 = CreateLabel(form, form::Label2, Label2Id, instance);
     state->Label1 = CreateLabel(form, form::Label1, Label1Id, instance);
     SetIcons(form, *state);
@@ -289,8 +287,8 @@ bool Load(HWND form1)
     if (!clock)
         return false;
     const Reading reading = ComputeReading(*clock);
-    SetWindowTextW(state->Verdict(), WideText(reading.VerdictText).Text);
-    SetWindowTextW(state->Attributes(), WideText(reading.AttributeText).Text);
+    SetWindowTextW(state->Label1, WideText(reading.VerdictText).Text);
+    SetWindowTextW(state->Label2, WideText(reading.AttributeText).Text);
     FitFont(*state);
     return true;
 }

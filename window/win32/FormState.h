@@ -19,20 +19,15 @@ constexpr int Label2Id = 2;
 struct FormState {
     HWND Label1 = nullptr;
     HWND Label2 = nullptr;
-    HWND Verdict() const { return Label1; }
-    HWND Attributes() const { return Label2; }
-    const form::FontEm& FontEmOf(HWND label) const
-    {
-        return label == Verdict() ? VerdictEm : AttributesEm;
-    }
+    const form::FontEm& FontEmOf(HWND label) const { return label == Label1 ? Label1Em : Label2Em; }
     HWND Tooltip = nullptr; // made the first time the pointer comes over the window
     bool Label1Cut = false; // as last drawn
     bool Label2Cut = false;
     HFONT Font = nullptr; // the labels', and their tooltips'
     // Its measure with each label's text, ink included: worked out with the
     // font, so that drawing measures nothing.
-    form::FontEm VerdictEm{};
-    form::FontEm AttributesEm{};
+    form::FontEm Label1Em{};
+    form::FontEm Label2Em{};
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
     // The DPI the form's twips become pixels at: the window's, or more where
     // the desktop's text is larger than the form was drawn for.

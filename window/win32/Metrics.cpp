@@ -101,8 +101,8 @@ form::FontEm EmOf(HDC dc, int em, std::u16string_view text)
 void FitFont(FormState& state)
 {
     wchar_t verdict[MaxTextLength + 1], attribute[MaxTextLength + 1];
-    const std::u16string_view texts[] = {TextOf(state.Verdict(), verdict),
-                                         TextOf(state.Attributes(), attribute)};
+    const std::u16string_view texts[] = {TextOf(state.Label1, verdict),
+                                         TextOf(state.Label2, attribute)};
     const RECT boxes[] = {ScaledRect(form::Label1.Bounds, UINT(state.LayoutDpi)),
                           ScaledRect(form::Label2.Bounds, UINT(state.LayoutDpi))};
     HDC screen = GetDC(nullptr);
@@ -123,8 +123,8 @@ void FitFont(FormState& state)
     HFONT old = state.Font;
     state.Font = CreateJapaneseUiFont(state.Dpi, em);
     HGDIOBJ previous = SelectObject(screen, state.Font);
-    state.VerdictEm = EmOf(screen, em, texts[0]);
-    state.AttributesEm = EmOf(screen, em, texts[1]);
+    state.Label1Em = EmOf(screen, em, texts[0]);
+    state.Label2Em = EmOf(screen, em, texts[1]);
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
     if (state.Tooltip)

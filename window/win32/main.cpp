@@ -1,4 +1,4 @@
-#include "window/Fortune.h"
+#include "window/LocalClock.h"
 #include "window/win32/Failure.h"
 #include "window/win32/Form1.h"
 
@@ -15,7 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         // The shared line goes on after a program's name; in the box it is a
         // sentence of its own.
         char message[160] = {};
-        std::strcat(message, tamrivex::form::NoReading);
+        std::strcat(message, tamrivex::NoClockReading);
         message[0] = char(std::toupper(static_cast<unsigned char>(message[0])));
         std::strcat(message, " Check the clock and the time zone in Settings.");
         return tamrivex::win32::Refuse(

@@ -1,4 +1,4 @@
-#include "engine/Clock.h"
+#include "window/LocalClock.h"
 
 #include <gtest/gtest.h>
 
