@@ -12,7 +12,7 @@ program=$(realpath "$1")
 work=$(mktemp -d)
 # shellcheck disable=SC2154 # held: the trap's own loop variable
 # (A stopped server is woken first: it would not end, nor stop_x return.)
-trap '[ -z "${STOPPED:-}" ] || kill -CONT "$STOPPED"; stop_x; for held in ${HOLDER:-} ${SILENT:-}; do kill "$held" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+trap '[ -z "${STOPPED:-}" ] || kill -CONT "$STOPPED" 2>/dev/null || true; stop_x; for held in ${HOLDER:-} ${SILENT:-}; do kill "$held" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 cd "$work"
 # shellcheck disable=SC3045 # dash, the sh here, has ulimit -c and -n
 ulimit -c unlimited 2>/dev/null || true
@@ -25,7 +25,8 @@ expect() {
     shift 2
     status=0
     out=stderr
-    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "$@" "$program" \
+    # (Bounded: a deadline that no longer ends the start fails here, not at CTest's limit.)
+    timeout -k 5 90 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "$@" "$program" \
         >stdout 2>stderr || status=$?
     [ "$status" = 1 ] || fail "$name: exit status $status, want 1: $(cat stderr)"
     if [ -n "${LIBRARY_SAYS:-}" ]; then
@@ -228,7 +229,7 @@ esac
 # from the start, in one line naming what the start waited for: a server
 # that reads and never replies, an X server stopped, a cookie file that
 # blocks, a compositor that never answers. (Side by side.)
-waited="cannot open its window: nothing came within 30 s from"
+waited="cannot open its window: it did not appear within 30 s, waiting on"
 mkfifo "$work/cookies"
 kill -STOP "$XVFB_PID"
 STOPPED=$XVFB_PID
@@ -243,8 +244,8 @@ cases="$cases $!"
 (cd compositor && expect "a mute compositor" "$waited the Wayland compositor at $work/wayland-mute." \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$work/wayland-mute") >compositor/said 2>&1 &
 cases="$cases $!"
-# shellcheck disable=SC2086 # the list of PIDs
-wait $cases || true # (each case's verdict is in its folder)
+failed=
+for case_pid in $cases; do wait "$case_pid" || failed=yes; done
 kill -CONT "$XVFB_PID"
 STOPPED=
 # A session bus that never answers holds up no window: Qt waits for it on a
@@ -258,6 +259,7 @@ for case in stopped mute-display fifo compositor; do
     ! grep -q '^FAIL' "$case/said" || fail "$(cat "$case/said")"
     cat "$case/said"
 done
+[ -z "$failed" ] || fail "a case of a mute server failed: $(cat ./*/said)"
 
 stop_x
 xauth -f "$work/auth" add :0 . "$(mcookie)" 2>/dev/null

@@ -32,7 +32,7 @@ CONF
     exit 0
 fi
 work=$TAMRIVEX_WORK
-trap 'stop_x; [ -z "${WESTON_PID:-}" ] || kill "$WESTON_PID"; stop_portal; rm -rf "${XDG_RUNTIME_DIR:-}"' EXIT
+trap 'stop_x; [ -z "${WESTON_PID:-}" ] || kill "$WESTON_PID" 2>/dev/null || true; stop_portal; rm -rf "${XDG_RUNTIME_DIR:-}"' EXIT
 make_runtime_dir
 
 has_portal() {
@@ -78,7 +78,8 @@ wayland="QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tamrivex-test XDG_SESSION_TYPE=
     portal --read-only text-scaling-factor=1.5
     check "GNOME on Wayland, factor 1.5 then 1 (Read only)" followsThePortal $wayland XDG_CURRENT_DESKTOP=ubuntu:GNOME
     portal "font-name=DejaVu Sans 15" text-scaling-factor=1.0
-    check "GNOME on Wayland, font-name 15 pt then 9 pt" takesGnomesFont $wayland XDG_CURRENT_DESKTOP=GNOME
+    check "GNOME on Wayland, font-name 15 pt then 9 pt" takesGnomesFont $wayland XDG_CURRENT_DESKTOP=GNOME \
+        QT_QPA_PLATFORMTHEME=gnome
     portal --mute
     check "GNOME on Wayland, a mute portal" muteCostsNothing $wayland XDG_CURRENT_DESKTOP=GNOME
     portal text-scaling-factor=1.5

@@ -37,11 +37,12 @@ sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
 PID=$!
 WID=$(wait_for_window Orvenza 90) || fail "no window titled Orvenza"
 
-# whole_in WIDTH HEIGHT: within 10 s, Windows' work area is the screen's
+# whole_in WIDTH HEIGHT: within 30 s (each look is a Wine process, seconds
+# on a busy machine), Windows' work area is the screen's
 # and the window's rectangle (and DWM's frame, where given) lies in it, as
 # does the X window on the X screen.
 whole_in() {
-    _deadline=$(( $(date +%s) + 10 ))
+    _deadline=$(( $(date +%s) + 30 ))
     while :; do
         frame=$(wine "$helper" frame | tr -d '\r')
         _inside=yes

@@ -55,6 +55,12 @@ QString ReasonFor(const QString& fatal)
     const auto isWarning = [](const HeldMessage& message) {
         return message.Type == QtWarningMsg || message.Type == QtCriticalMsg;
     };
+    // (A plugin not found is a note on the way: the platform tried last,
+    // after it, has the reason.)
+    for (const HeldMessage& message : held)
+        if (isWarning(message) && IsAboutThePlatform(message.Category.c_str()) &&
+            message.Category != "qt.qpa.plugin")
+            return message.Text;
     for (const HeldMessage& message : held)
         if (isWarning(message) && IsAboutThePlatform(message.Category.c_str()))
             return message.Text;
@@ -89,7 +95,10 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& te
                         context.function ? context.function : "",
                         context.category ? context.category : "", context.category != nullptr,
                         context.line, text});
-        ExplainAnAbortBy(ReasonFor(QString()).trimmed().toStdString());
+        // Where Qt's warnings (or criticals) are fatal, Qt aborts right after
+        // this one: it is the reason.
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            ExplainAnAbortBy(text.trimmed().toStdString());
         return;
     }
     hold.unlock();
@@ -118,6 +127,7 @@ void QtHasStarted()
         const std::lock_guard hold(lock);
         starting = false;
         said.swap(held);
+        ExplainAnAbortBy("");
     }
     for (const HeldMessage& message : said)
         message.PassTo(qtsOwn);

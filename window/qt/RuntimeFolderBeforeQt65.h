@@ -10,10 +10,11 @@ namespace tamrivex {
 // uncategorised. Qt 6.5 on (measured on 6.8.2, Debian 13) looks for
 // /.flatpak-info instead and touches no runtime folder at start.
 //
-// The program makes nothing, and nothing of its own has failed: for as long
-// as this lives, on such a Qt without such a folder, the folder Qt would
-// make is put where nothing can be made, and Qt's uncategorised warnings and
-// criticals are off. Asked of the Qt in use: a build for one may run with
+// The program makes nothing, and nothing of its own has failed: on such a Qt
+// without such a folder, the folder Qt would make is put where nothing can
+// be made (TMPDIR and XDG_RUNTIME_DIR, changed for the whole run: they
+// cannot be set back once Qt's threads run), and for as long as this lives
+// Qt's uncategorised warnings and criticals are off. Asked of the Qt in use: a build for one may run with
 // the other.
 class RuntimeFolderBeforeQt65 {
 public:

@@ -2,9 +2,11 @@
 
 #include "window/AppIdentity.h"
 #include "window/Printable.h"
-#include "window/qt/FirstPaint.h"
 
 #include <QByteArray>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -33,12 +35,16 @@ class SignalLine {
 public:
     void Set(const std::string& text)
     {
-        const std::string whole = std::string(ApplicationName) + ": " + Printable(text) + "\n";
+        std::string whole = std::string(ApplicationName) + ": " + Printable(text);
+        // Cut where a long value would not fit, on a character's boundary.
+        std::size_t size = std::min(whole.size(), Line().size() - 2);
+        while (size > 0 && size < whole.size() && (whole[size] & 0xC0) == 0x80)
+            --size;
+        whole.resize(size);
+        whole += '\n';
         const int next = 1 - inUse_;
-        Line& line = lines_[next];
-        const std::size_t size = std::min(whole.size(), line.size() - 1);
-        whole.copy(line.data(), size);
-        line[size] = '\0';
+        whole.copy(lines_[next].data(), whole.size());
+        lines_[next][whole.size()] = '\0';
         inUse_ = next;
     }
 
@@ -119,8 +125,8 @@ std::string Platforms()
 
 void KeepDeadlineLine(const std::string& waitedFor)
 {
-    timedOut.Set("cannot open its window: nothing came within " +
-                 std::to_string(DeadlineSeconds) + " s from " + waitedFor + Bus() + ".");
+    timedOut.Set("cannot open its window: it did not appear within " +
+                 std::to_string(DeadlineSeconds) + " s, waiting on " + waitedFor + Bus() + ".");
 }
 
 void EndDeadline()
@@ -159,6 +165,34 @@ void StartWaitsOnPlatform()
     KeepDeadlineLine(server);
 }
 
-void EndStartDeadlineAtFirstPaint(QWidget& window) { AtFirstPaint(window, EndDeadline); }
+namespace {
+
+// The window system's first word on the window once shown: its first paint
+// (mapped, or configured by the compositor), or a window manager framing it,
+// moving it or leaving it iconic or on another desktop, unpainted.
+class FirstWord : public QObject {
+public:
+    explicit FirstWord(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            EndDeadline();
+            watched->removeEventFilter(this);
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void EndStartDeadlineWhenShown(QWidget& window) { new FirstWord(window); }
 
 } // namespace tamrivex

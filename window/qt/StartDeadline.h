@@ -6,7 +6,8 @@ class QWidget;
 
 namespace tamrivex {
 
-// One deadline for the whole start, from main to the window's first paint.
+// One deadline for the whole start, from main to the window system's first
+// word on the shown window.
 // A display server, compositor or session bus that takes the connection and
 // never answers would leave Qt waiting for ever, with no window and no word;
 // at the deadline one line names what the start was waiting for, and the
@@ -22,7 +23,9 @@ void ExplainAnAbortBy(std::string_view reason);
 // start waits for, with the session bus.
 void StartWaitsOnPlatform();
 
-// Ends the deadline when the window is first painted.
-void EndStartDeadlineAtFirstPaint(QWidget& window);
+// Called once the window is shown: ends the deadline at the window system's
+// first word on it (painted, framed, moved, or left iconic by the window
+// manager); events sent while showing it do not count.
+void EndStartDeadlineWhenShown(QWidget& window);
 
 } // namespace tamrivex

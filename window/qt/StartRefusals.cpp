@@ -105,13 +105,16 @@ void RefuseUnusableScales()
 // it and crash. A screen in range that the server lacks, Qt reports itself.
 void RefuseScreenPastInt(const QByteArrayList& asked)
 {
-    if (!asked.isEmpty() && !asked.contains("xcb"))
+    // (Qt's own choice is Wayland in a Wayland session.)
+    const bool xcbTried = asked.isEmpty() ? qgetenv("XDG_SESSION_TYPE") != "wayland"
+                                          : asked.contains("xcb");
+    if (!xcbTried)
         return;
     const QByteArray display = qgetenv("DISPLAY");
     const qsizetype dot = display.lastIndexOf('.');
     if (dot < 0 || dot < display.lastIndexOf(':'))
         return;
-    const QByteArray screen = display.mid(dot + 1);
+    const QByteArray screen = display.mid(dot + 1).trimmed(); // (as strtoul skips it)
     const QByteArray digits = screen.startsWith('-') || screen.startsWith('+') ? screen.mid(1) : screen;
     if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), [](char c) {
             return c >= '0' && c <= '9';

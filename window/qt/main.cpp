@@ -46,8 +46,8 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
     tamrivex::UseFullIconSetAfterFirstPaint(form);
-    tamrivex::EndStartDeadlineAtFirstPaint(form);
     form.show();
+    tamrivex::EndStartDeadlineWhenShown(form);
     // Once the window is up: a font check made before would be no verdict
     // where the window system then fails (too few files to open, say).
     QTimer::singleShot(0, &form, [&form] {
