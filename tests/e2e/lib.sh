@@ -274,3 +274,40 @@ AT_MOMENT="$(dirname "$0")/../tools/at-moment"
 # sanitizer build the traced runs leave leak checking to the other tests.
 # shellcheck disable=SC2034 # for the scripts that source this file
 UNDER_STRACE="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Waits (up to 10 s) for the framed window WID to stay put for 0.3 s; sets
+# X Y W H (its client area) and FRAME_X FRAME_Y FRAME_W FRAME_H (its frame,
+# from _NET_FRAME_EXTENTS).
+settle_frame() {
+    _deadline=$(( $(date +%s) + 10 )) _last=
+    while :; do
+        sleep 0.3
+        _extents=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+        _now="$(window_field "$WID" "Absolute upper-left X") $(window_field "$WID" "Absolute upper-left Y") $(window_field "$WID" Width) $(window_field "$WID" Height) $_extents"
+        [ -n "$_extents" ] && [ "$_now" = "$_last" ] && break
+        _last=$_now
+        [ "$(date +%s)" -lt "$_deadline" ] || fail "the window did not settle"
+    done
+    # shellcheck disable=SC2086 # the figures, split
+    set -- $_now
+    X=$1 Y=$2 W=$3 H=$4
+    IFS=, read -r _left _right _top _bottom <<EXTENTS
+$5
+EXTENTS
+    # shellcheck disable=SC2034 # read by the scripts that use it
+    FRAME_X=$(( X - _left )) FRAME_Y=$(( Y - _top ))
+    # shellcheck disable=SC2034
+    FRAME_W=$(( _left + W + _right )) FRAME_H=$(( _top + H + _bottom ))
+}
+
+# The rest of a Wine test in a copy of the prefix in WINEPREFIX, so that it
+# runs beside others and its settings reach none; the copy goes at exit,
+# after its wineserver has ended (it writes the registry). Sets work, the
+# test's own folder.
+use_prefix_copy() {
+    work=$(mktemp -d)
+    trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
+    cp -a "$WINEPREFIX" "$work/prefix"
+    WINEPREFIX=$work/prefix
+    export WINEPREFIX
+}

@@ -116,26 +116,13 @@ CONF
         PID=$!
         WID=$(wait_for_window Orvenza) || fail "$name: no window"
         # Laid out again once framed: the figures that stay put.
-        _deadline=$(( $(date +%s) + 10 )) last=
-        while :; do
-            sleep 0.3
-            extents=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-            now="$(window_field "$WID" "Absolute upper-left X") $(window_field "$WID" "Absolute upper-left Y") $(window_field "$WID" Width) $(window_field "$WID" Height) $extents"
-            [ -n "$extents" ] && [ "$now" = "$last" ] && break
-            last=$now
-            [ "$(date +%s)" -lt "$_deadline" ] || fail "$name: the window did not settle"
-        done
-        # shellcheck disable=SC2086 # the figures, split
-        set -- $now
-        x=$1 y=$2 w=$3 h=$4
-        IFS=, read -r left rightx top bottom <<EXTENTS
-$5
-EXTENTS
-        frame="$(( x - left )),$(( y - top )) $(( left + w + rightx ))x$(( top + h + bottom ))"
-        { [ $(( x - left )) -ge 0 ] && [ $(( y - top )) -ge 0 ] &&
-            [ $(( x + w + rightx )) -le 800 ] && [ $(( y + h + bottom )) -le 600 ]; } ||
+        settle_frame
+        x=$X y=$Y w=$W h=$H
+        frame="$FRAME_X,$FRAME_Y ${FRAME_W}x$FRAME_H"
+        { [ "$FRAME_X" -ge 0 ] && [ "$FRAME_Y" -ge 0 ] &&
+            [ $(( FRAME_X + FRAME_W )) -le 800 ] && [ $(( FRAME_Y + FRAME_H )) -le 600 ]; } ||
             fail "$name: frame at $frame, off the 800 x 600 screen"
-        [ "$right" != edge ] || [ $(( x + w + rightx )) = 800 ] ||
+        [ "$right" != edge ] || [ $(( FRAME_X + FRAME_W )) = 800 ] ||
             fail "$name: frame at $frame, moved further left than the screen needs"
         import -window root "$SHOT"
         [ "$(ink "$SHOT" $(( x + w / 13 )) $(( y + h * 72 / 136 )) $(( w * 361 / 419 )) $(( h * 49 / 136 )) '#FFFFFF')" -gt 100 ] ||

@@ -30,21 +30,8 @@ done
 # The window's frame on screen as "X Y WIDTH HEIGHT", once it has stayed
 # the same for 0.3 s.
 settled_frame() {
-    _deadline=$(( $(date +%s) + 10 )) _last=
-    while :; do
-        sleep 0.3
-        _extents=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-        _now="$(window_field "$WID" "Absolute upper-left X") $(window_field "$WID" "Absolute upper-left Y") $(window_field "$WID" Width) $(window_field "$WID" Height) $_extents"
-        [ -n "$_extents" ] && [ "$_now" = "$_last" ] && break
-        _last=$_now
-        [ "$(date +%s)" -lt "$_deadline" ] || fail "the window did not settle"
-    done
-    # shellcheck disable=SC2086 # the figures, split
-    set -- $_now
-    IFS=, read -r _left _right _top _bottom <<EXTENTS
-$5
-EXTENTS
-    echo "$(( $1 - _left )) $(( $2 - _top )) $(( _left + $3 + _right )) $(( _top + $4 + _bottom ))"
+    settle_frame
+    echo "$FRAME_X $FRAME_Y $FRAME_W $FRAME_H"
 }
 
 # whole_on SCREEN-WIDTH SCREEN-HEIGHT: within 5 s of the change, the frame

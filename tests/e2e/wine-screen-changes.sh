@@ -15,13 +15,7 @@ exe=$1 X11_HELPER=$2 out=$3 helper=$4
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$out"
 
-# A Wine session of its own for this X server, ended with it (and waited
-# for, since its server writes the registry) before the copy goes.
-work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
-cp -a "$WINEPREFIX" "$work/prefix"
-WINEPREFIX=$work/prefix
-export WINEPREFIX
+use_prefix_copy
 XVFB_SCREEN=1920x1080x24 start_xvfb
 # Xvfb's one output takes the modes added to it (see screen-changes.sh).
 for mode in "1024x768 65 1024 1048 1184 1344 768 771 777 806" \

@@ -580,16 +580,11 @@ RECTS
     [ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
 }
 
-# The case named first, in a copy of the prefix removed when it ends (its
-# wineserver ended and waited for first, since that writes the registry).
+# The case named first, in a copy of the prefix.
 case_function=case_$(echo "$wine_case" | tr - _)
 command -v "$case_function" >/dev/null || { echo "wine-window.sh: no such case: $wine_case" >&2; exit 2; }
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
-cp -a "$WINEPREFIX" "$work/prefix"
-WINEPREFIX=$work/prefix
-export WINEPREFIX
+use_prefix_copy
 new_session
 start_xvfb
 # (The Japanese face linked to the UI font, as described above.)
