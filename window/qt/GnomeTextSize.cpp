@@ -27,7 +27,7 @@ bool OnGnomeWayland()
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1StringView("wayland")))
         return false;
-    // A list ("ubuntu:GNOME"), as the desktop entry spec has it.
+    // A colon-separated list of desktop names ("ubuntu:GNOME" on Ubuntu).
     const QList<QByteArray> desktops = qgetenv("XDG_CURRENT_DESKTOP").split(':');
     return std::any_of(desktops.begin(), desktops.end(), [](const QByteArray& desktop) {
         return desktop.compare("GNOME", Qt::CaseInsensitive) == 0;
