@@ -2,13 +2,14 @@
 
 #include "window/AppIdentity.h"
 #include "window/Printable.h"
+#include "window/qt/StartUp.h"
 
 #include <QByteArray>
 #include <QEvent>
-#include <QObject>
-#include <QWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QObject>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -105,17 +106,11 @@ std::string Bus()
                                                     Named("DBUS_SESSION_BUS_ADDRESS");
 }
 
-// Qt tries QT_QPA_PLATFORM's entries in turn; where it is unset, X11, or
-// Wayland first in a Wayland session (XDG_SESSION_TYPE).
+// The servers of the platforms Qt will try, in turn.
 std::string Platforms()
 {
-    QByteArray asked = qgetenv("QT_QPA_PLATFORM").toLower();
-    if (asked.isEmpty())
-        asked = qgetenv("XDG_SESSION_TYPE") == "wayland" ? "wayland;xcb" : "xcb";
     std::string servers;
-    for (const QByteArray& entry : asked.split(';')) {
-        if (entry.isEmpty())
-            continue;
+    for (const QByteArray& entry : PlatformsQtTries()) {
         const std::string server = entry.startsWith("wayland") ? Compositor() : XServer();
         if (servers.find(server) == std::string::npos)
             servers += (servers.empty() ? "" : " or ") + server;

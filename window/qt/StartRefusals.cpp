@@ -24,25 +24,13 @@ namespace {
 }
 
 // The platforms whose window a user can see and close, by the names of
-// Qt's plugins for them. Qt reads QT_QPA_PLATFORM as a ";" list tried in
-// turn, empty entries skipped, each a name in any case with options after
-// a ":". Others would show nothing (offscreen, minimal), abort (linuxfb)
-// or listen on a port (vnc).
+// Qt's plugins for them. Others would show nothing (offscreen, minimal),
+// abort (linuxfb) or listen on a port (vnc).
 constexpr std::array DesktopPlatforms{"xcb", "wayland", "wayland-egl"};
 
-// The platform names QT_QPA_PLATFORM asks for, lower case; none where Qt chooses.
-QByteArrayList PlatformsAsked()
+void RefuseOtherPlatforms(const QByteArrayList& tried)
 {
-    QByteArrayList names;
-    for (const QByteArray& entry : qgetenv("QT_QPA_PLATFORM").split(';'))
-        if (!entry.isEmpty())
-            names.append(entry.split(':').constFirst().toLower());
-    return names;
-}
-
-void RefuseOtherPlatforms(const QByteArrayList& asked)
-{
-    for (const QByteArray& name : asked)
+    for (const QByteArray& name : tried)
         if (std::find(DesktopPlatforms.begin(), DesktopPlatforms.end(), name) ==
             DesktopPlatforms.end())
             CannotStart("cannot show its window on the \"" + name.toStdString() +
@@ -103,12 +91,9 @@ void RefuseUnusableScales()
 // libxcb reads the screen of DISPLAY (":0.SCREEN") as a long and keeps it in
 // an int: past INT_MAX or negative, Qt 6.4 and 6.8 index their screens with
 // it and crash. A screen in range that the server lacks, Qt reports itself.
-void RefuseScreenPastInt(const QByteArrayList& asked)
+void RefuseScreenPastInt(const QByteArrayList& tried)
 {
-    // (Qt's own choice is Wayland in a Wayland session.)
-    const bool xcbTried = asked.isEmpty() ? qgetenv("XDG_SESSION_TYPE") != "wayland"
-                                          : asked.contains("xcb");
-    if (!xcbTried)
+    if (!tried.contains("xcb"))
         return;
     const QByteArray display = qgetenv("DISPLAY");
     const qsizetype dot = display.lastIndexOf('.');
@@ -131,11 +116,11 @@ void RefuseScreenPastInt(const QByteArrayList& asked)
 
 void RefuseWhatQtCannotShow()
 {
-    const QByteArrayList asked = PlatformsAsked();
-    RefuseOtherPlatforms(asked);
+    const QByteArrayList tried = PlatformsQtTries();
+    RefuseOtherPlatforms(tried);
     RefuseTooFewFiles();
     RefuseUnusableScales();
-    RefuseScreenPastInt(asked);
+    RefuseScreenPastInt(tried);
 }
 
 } // namespace tamrivex

@@ -30,6 +30,18 @@ bool IsUsableRuntimeFolder(const char* path)
            info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
 }
 
+QByteArrayList PlatformsQtTries()
+{
+    QByteArrayList names;
+    for (const QByteArray& entry : qgetenv("QT_QPA_PLATFORM").split(';'))
+        if (!entry.isEmpty())
+            names.append(entry.split(':').constFirst().toLower());
+    if (names.isEmpty())
+        names = qgetenv("XDG_SESSION_TYPE") == "wayland" ? QByteArrayList{"wayland", "xcb"}
+                                                         : QByteArrayList{"xcb"};
+    return names;
+}
+
 void KeepStandardStreams()
 {
     for (int fd = 0; fd <= 2; ++fd)

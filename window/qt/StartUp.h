@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayList>
+
 // What the process does before Qt starts, so that starting it reads no
 // command line, writes nothing, starts nothing and listens on nothing.
 
@@ -22,6 +24,12 @@ struct NoCommandLine {
 // platform list, and no D-Bus bus launched. Changed before Qt starts and left so: once Qt runs threads,
 // setenv and unsetenv are no longer safe.
 void QuietStart();
+
+// The platforms Qt will try, in turn, by plugin name in lower case:
+// QT_QPA_PLATFORM's entries (a ";" list, empty entries skipped, options
+// after a ":"), or where it names none Qt's own choice, X11, or Wayland
+// first in a Wayland session (XDG_SESSION_TYPE).
+QByteArrayList PlatformsQtTries();
 
 // Whether a runtime folder is as the XDG base directory rules want it
 // (the user's own, mode 0700): Qt then uses it as it is.
