@@ -16,7 +16,7 @@ run="
 test="
     libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace locales
     fonts-noto-cjk
-    xvfb x11-utils x11-xserver-utils xdotool xclip imagemagick faketime openbox qt6ct tesseract-ocr
+    xvfb x11-utils x11-xserver-utils xdotool xclip imagemagick faketime openbox qt6ct tesseract-ocr xsettingsd
     dbus at-spi2-core python3-pyatspi orca weston
     g++-mingw-w64-x86-64 wine wine64 icoutils
     desktop-file-utils appstream dpkg-dev file lintian devscripts man-db groff-base

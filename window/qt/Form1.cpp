@@ -149,8 +149,8 @@ void Form1::FollowTextSize()
     FitLabels(desktopEm, layoutDpi);
 }
 
-// Where the screen the window is on changes size or free area (xrandr, a
-// panel added, a monitor's mode), the window is laid out again as a fresh
+// Where the screen the window is on changes size, free area or DPI (xrandr,
+// a panel added, a monitor's mode, the desktop's text scale), the window is laid out again as a fresh
 // start there would be, so that it and its frame stay whole on it. Queued:
 // a resize brings both signals, and the window manager's new work area
 // comes after them.
@@ -158,6 +158,7 @@ void Form1::FollowScreen(QScreen* screen)
 {
     disconnect(screenGeometry_);
     disconnect(screenArea_);
+    disconnect(screenDpi_);
     if (!screen)
         return;
     const auto layOut = [this] {
@@ -165,6 +166,17 @@ void Form1::FollowScreen(QScreen* screen)
     };
     screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, layOut);
     screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, layOut);
+    // A new DPI (Xft/DPI through XSETTINGS, as GNOME's Large Text sets it
+    // on X11) gives the screen a new device pixel ratio, and Qt (6.4, xcb)
+    // keeps the native window, its fixed-size hints and what it last drew
+    // at the old one: asked again for the same size, it sets the window and
+    // hints anew, and the window is drawn again at the new ratio.
+    screenDpi_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this, layOut] {
+        if (windowHandle())
+            windowHandle()->resize(size());
+        layOut();
+        update();
+    });
 }
 
 form::PixelSize Form1::FrameExtra() const

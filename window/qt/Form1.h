@@ -59,7 +59,7 @@ private:
     bool loaded_ = false;
     form::PixelSize laidOutFrame_{}; // what the frame added when last laid out
     bool followingScreens_ = false;
-    QMetaObject::Connection screenGeometry_, screenArea_; // the screen the window is on
+    QMetaObject::Connection screenGeometry_, screenArea_, screenDpi_; // the screen the window is on
     WrappedLabel* label2_;
     WrappedLabel* label1_;
 };
