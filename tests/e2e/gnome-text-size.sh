@@ -90,35 +90,38 @@ wayland="QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tamrivex-test XDG_SESSION_TYPE=
     check "KDE on Wayland, factor 1.5 ignored" leavesOtherDesktopsAlone $wayland XDG_CURRENT_DESKTOP=KDE
 }
 
-# first_frame FACTOR: the size of the first frame the program draws, read
-# off the Wayland protocol (the first buffer wider than a cursor's), with
-# the portal at that factor; without decorations, the buffer is the form.
+# first_frame FACTOR: sets FRAME to the size of the first frame the program
+# draws, read off the Wayland protocol (the first buffer wider than a
+# cursor's), with the portal at that factor; without decorations, the buffer
+# is the form. (libwayland 1.22 names objects wl_buffer#N, before wl_buffer@N.)
 first_frame() {
     portal "text-scaling-factor=$1"
     # shellcheck disable=SC2086
     env $wayland XDG_CURRENT_DESKTOP=GNOME QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=client \
         "$program" 2>"$work/protocol" &
-    _pid=$!
-    _frame=
+    PID=$!
+    FRAME=
     for _ in $(seq 200); do
-        _frame=$(sed -n 's/.*wl_shm_pool@[0-9]*\.create_buffer(new id wl_buffer@[0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p' \
+        FRAME=$(sed -n 's/.*wl_shm_pool[@#][0-9]*\.create_buffer(new id wl_buffer[@#][0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p' \
             "$work/protocol" | awk '$1 > 100 { print; exit }')
-        [ -n "$_frame" ] && break
+        [ -n "$FRAME" ] && break
         sleep 0.05
     done
-    kill "$_pid" 2>/dev/null || true
-    wait "$_pid" 2>/dev/null || true
+    kill "$PID" 2>/dev/null || true
+    wait "$PID" 2>/dev/null || true
+    PID=
     stop_portal
-    [ -n "$_frame" ] || { tail -n 20 "$work/protocol" >&2; fail "no frame from the program at factor $1"; }
-    echo "$_frame"
+    [ -n "$FRAME" ] || { tail -n 20 "$work/protocol" >&2; fail "no frame from the program at factor $1"; }
 }
-# shellcheck disable=SC2046 # the two figures
-{
-    set -- $(first_frame 1.0) $(first_frame 1.5)
-    [ $(( $3 * 10 )) -ge $(( $1 * 14 )) ] && [ $(( $4 * 10 )) -ge $(( $2 * 14 )) ] ||
-        fail "GNOME on Wayland at 1.5: the first frame is $3 x $4, at 1 $1 x $2"
-    echo "GNOME on Wayland: the first frame $3 x $4 at a factor of 1.5, $1 x $2 at 1"
-}
+first_frame 1.0
+at1=$FRAME
+first_frame 1.5
+# shellcheck disable=SC2086 # the figures, split
+set -- $at1 $FRAME
+if [ $(( $3 * 10 )) -lt $(( $1 * 14 )) ] || [ $(( $4 * 10 )) -lt $(( $2 * 14 )) ]; then
+    fail "GNOME on Wayland at 1.5: the first frame is $3 x $4, at 1 $1 x $2"
+fi
+echo "GNOME on Wayland: the first frame $3 x $4 at a factor of 1.5, $1 x $2 at 1"
 
 # GNOME on X11: the factor comes as Xft.dpi, not applied twice.
 start_xvfb

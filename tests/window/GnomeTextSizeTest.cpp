@@ -148,7 +148,8 @@ private Q_SLOTS:
     // the form opens, and followed while it is open.
     void takesGnomesFont()
     {
-        const QFont named(QStringLiteral("DejaVu Sans"), 15), smaller(QStringLiteral("DejaVu Sans"), 9);
+        const QFont named(QStringLiteral("DejaVu Sans"), 15),
+            smaller(QStringLiteral("DejaVu Sans"), 9);
         const QSize large = SizeWith(named), small = SizeWith(smaller);
         QVERIFY(AtLeast(large, small, 1.4)); // 20 px against 12
         FollowGnomeTextSize();

@@ -50,6 +50,7 @@ private:
     int DesktopEm() const;
     void FollowTextSize();
     void FollowScreen(QScreen* screen);
+    void FollowPixelRatio();
     form::PixelSize FrameExtra() const;
     void FitLabels(int desktopEm, int layoutDpi);
     void ShowMenu(QPoint at, bool fromKeyboard);

@@ -9,9 +9,9 @@
 #include <QDBusVariant>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QObject>
 #include <QStyle>
 #include <QTimer>
-#include <QObject>
 
 #include <algorithm>
 #include <chrono>
