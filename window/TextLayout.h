@@ -170,17 +170,17 @@ constexpr std::u16string_view Part(std::u16string_view text, std::size_t from, s
     return {text.data() + from, to - from};
 }
 
-// The length of the line a greedy break by character takes from the start
-// of text: the longest head within the width, and at least one character,
-// so it always advances; a break kinsoku forbids pulled back, and where no
-// allowed break is left, made where the width ends after all.
+// The most characters from the start of text within the width, and at least
+// one, so a line always advances. A head's advance grows with each
+// character, so halving finds what walking would, in a few measures, not
+// one per character (each a shaping of the whole head); a last line, the
+// whole rest, takes one.
 template <typename Measure>
-std::size_t GreedyLine(std::u16string_view text, int width, Measure& measure)
+std::size_t MostThatFit(std::u16string_view text, int width, Measure& measure)
 {
-    // A head's advance grows with each character, so halving finds what
-    // walking would, in a few measures, not one per character (each a
-    // shaping of the whole head).
-    std::size_t fit = 1, over = text.size() + 1;
+    if (measure(text) <= width)
+        return text.size();
+    std::size_t fit = 1, over = text.size();
     while (over - fit > 1) {
         const std::size_t middle = fit + (over - fit) / 2;
         if (measure(Head(text, middle)) <= width)
@@ -188,6 +188,16 @@ std::size_t GreedyLine(std::u16string_view text, int width, Measure& measure)
         else
             over = middle;
     }
+    return fit;
+}
+
+// The length of the line a greedy break by character takes from the start
+// of text: the most that fit, a break kinsoku forbids pulled back, and
+// where no allowed break is left, made where the width ends after all.
+template <typename Measure>
+std::size_t GreedyLine(std::u16string_view text, int width, Measure& measure)
+{
+    const std::size_t fit = MostThatFit(text, width, measure);
     auto forbidden = [&](std::size_t at) { return at < text.size() && !KinsokuAllows(text, at); };
     std::size_t length = fit;
     while (length > 1 && forbidden(length))
@@ -199,53 +209,45 @@ std::size_t GreedyLine(std::u16string_view text, int width, Measure& measure)
 // character's (Char) as GreedyLine takes them.
 enum class Least { Char, Word, Phrase };
 
+// A text of the table as the caller holds it, and its breaks: lines are
+// views of, and measures are of, the caller's characters (which MeasureOnce
+// knows from the break by character), not the table's copy.
+struct TableText {
+    std::u16string_view Text;
+    const TextBreaks& Table;
+};
+
 // Where the line from `from` ends at its furthest, within the width, at a
 // break of at least the kind; the text's end counts as every kind. 0 where
-// no such break is within the width.
+// no such break is within the width. (From the most characters that fit, as
+// the break by character finds them: from the same start, the same
+// measures.)
 template <typename Measure>
-std::size_t LineEnd(const TextBreaks& table, std::size_t from, int width, Least least,
-                    Measure& measure)
+std::size_t LineEnd(TableText text, std::size_t from, int width, Least least, Measure& measure)
 {
-    const std::u16string_view text = table.View();
+    const std::u16string_view rest = Part(text.Text, from, text.Text.size());
     if (least == Least::Char)
-        return from + GreedyLine(Part(text, from, text.size()), width, measure);
-    const auto fits = [&](std::size_t to) { return measure(Part(text, from, to)) <= width; };
-    if (fits(text.size()))
-        return text.size();
-    // The furthest break of any kind within the width, by halving, then
-    // back to the nearest one of the kind: a shorter line fits too.
-    std::size_t first = 0;
-    while (first < table.Count && table.Breaks[first].At <= from)
-        ++first;
-    std::size_t low = first, high = table.Count, found = table.Count;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (fits(table.Breaks[middle].At)) {
-            found = middle;
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    for (std::size_t i = found; i != table.Count && i >= first; --i) {
-        if (int(table.Breaks[i].Kind) >= int(least))
-            return table.Breaks[i].At;
-        if (i == 0)
-            break;
-    }
-    return 0;
+        return from + GreedyLine(rest, width, measure);
+    const std::size_t most = from + MostThatFit(rest, width, measure);
+    if (most == text.Text.size())
+        return most;
+    const TextBreaks& table = text.Table;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < table.Count && table.Breaks[i].At <= most; ++i)
+        if (table.Breaks[i].At > from && int(table.Breaks[i].Kind) >= int(least))
+            end = table.Breaks[i].At;
+    return end;
 }
 
 // Whether the text from `from` can be set in so many lines at breaks of at
 // least the kind. (Taking the furthest break each line needs the fewest.)
 template <typename Measure>
-bool Settable(const TextBreaks& table, std::size_t from, int lines, int width, Least least,
-              Measure& measure)
+bool Settable(TableText text, std::size_t from, int lines, int width, Least least, Measure& measure)
 {
-    for (; from < table.Length; --lines) {
+    for (; from < text.Text.size(); --lines) {
         if (lines == 0)
             return false;
-        from = LineEnd(table, from, width, least, measure);
+        from = LineEnd(text, from, width, least, measure);
         if (from == 0)
             return false;
     }
@@ -258,26 +260,26 @@ bool Settable(const TextBreaks& table, std::size_t from, int lines, int width, L
 // break between phrases, else between words, else by character, from which
 // the rest can still be set so. Emits the lines and returns how many.
 template <typename Measure, typename Emit>
-int BreakBetweenPhrases(const TextBreaks& table, int width, int lines, Measure& measure, Emit& emit)
+int BreakBetweenPhrases(TableText text, int width, int lines, Measure& measure, Emit& emit)
 {
     Least least = Least::Phrase;
-    while (least != Least::Char && !Settable(table, 0, lines, width, least, measure))
+    while (least != Least::Char && !Settable(text, 0, lines, width, least, measure))
         least = Least(int(least) - 1);
-    const std::u16string_view text = table.View();
+    const std::size_t length = text.Text.size();
     int count = 0;
-    for (std::size_t from = 0; from < text.size(); ++count) {
+    for (std::size_t from = 0; from < length; ++count) {
         std::size_t to = 0;
         for (Least kind = Least::Phrase;; kind = Least(int(kind) - 1)) {
-            const std::size_t end = LineEnd(table, from, width, kind, measure);
+            const std::size_t end = LineEnd(text, from, width, kind, measure);
             if (kind == least ||
-                (end != 0 && Settable(table, end, lines - count - 1, width, least, measure))) {
+                (end != 0 && Settable(text, end, lines - count - 1, width, least, measure))) {
                 to = end;
                 break;
             }
         }
         if (to <= from) // (only where a measure is not monotonic)
-            to = from + GreedyLine(Part(text, from, text.size()), width, measure);
-        emit(Part(text, from, to), false);
+            to = from + GreedyLine(Part(text.Text, from, length), width, measure);
+        emit(Part(text.Text, from, to), false);
         from = to;
     }
     return count;
@@ -308,7 +310,8 @@ Broken BreakLines(std::u16string_view text, int width, int maxLines, Measure&& m
     if (const TextBreaks* table = BreaksOf(text)) {
         const Broken greedy = GreedyLines(text, width, maxLines, measure);
         if (greedy.Whole)
-            return {detail::BreakBetweenPhrases(*table, width, greedy.Lines, measure, emit), true};
+            return {detail::BreakBetweenPhrases({text, *table}, width, greedy.Lines, measure, emit),
+                    true};
     }
     for (int line = 0; !text.empty(); ++line) {
         if (line == maxLines)

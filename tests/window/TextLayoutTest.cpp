@@ -182,7 +182,7 @@ TEST(TextLayout, SideMarginsOnlyWhereTheyCostNoLine)
 }
 
 // Each head of the text is measured once, however many passes the layout
-// makes (a measure shapes the whole head).
+// makes, the breaks between phrases too (a measure shapes the whole head).
 TEST(TextLayout, MeasuresEachHeadOnce)
 {
     for (int a = 1; a <= 10; ++a) {
@@ -194,11 +194,17 @@ TEST(TextLayout, MeasuresEachHeadOnce)
         };
         LayOutText(text, Box2.Width, Box2.Height, {12, 10.56, {10, 1}}, 2, measure,
                    [](std::u16string_view, bool, int, int) {});
-        for (size_t i = 0; i < asked.size(); ++i)
+        for (size_t i = 0; i < asked.size(); ++i) {
             for (size_t j = 0; j < i; ++j)
                 EXPECT_FALSE(asked[i].data() == asked[j].data() &&
                              asked[i].size() == asked[j].size())
                     << "attribute " << a << ": a head of " << asked[i].size() << " measured twice";
+            // The text's own characters, not the break table's copy of them,
+            // or the break by character's measures would not be reused.
+            EXPECT_TRUE(asked[i].data() >= text.data() &&
+                        asked[i].data() + asked[i].size() <= text.data() + text.size())
+                << "attribute " << a << ": measured outside the text";
+        }
     }
 }
 
