@@ -410,7 +410,7 @@ private:
         double Advance;
     };
     Measure& measure_;
-    Known known_[96]{};
+    Known known_[64]{};
     int count_ = 0;
 };
 
