@@ -43,16 +43,23 @@ void WrappedLabel::SetBox(const QRect& box, int inset)
 
 namespace {
 
-// The shared layout rule for a text in this box and font.
+// A part of a text's advance in the font, as it is drawn.
+auto MeasureIn(const QFontMetricsF& metrics)
+{
+    return
+        [&metrics](std::u16string_view part) { return metrics.horizontalAdvance(ToQString(part)); };
+}
+
+// The shared layout rule for a text in this box and font; squeeze is set to
+// how much closer a comma stands to a bracket in it.
 template <typename Emit>
-bool LayOut(const QString& text, QSize box, int inset, const QFont& font, Emit emit)
+bool LayOut(const QString& text, QSize box, int inset, const QFont& font, int& squeeze, Emit emit)
 {
     const QFontMetricsF metrics(font);
-    const auto measure = [&](std::u16string_view part) {
-        return metrics.horizontalAdvance(ToQString(part));
-    };
-    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font, text), inset,
-                            measure, emit);
+    const form::FontEm em = EmOf(font, text);
+    squeeze = form::PairSqueeze(em);
+    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), em, inset,
+                            MeasureIn(metrics), emit);
 }
 
 } // namespace
@@ -60,7 +67,7 @@ bool LayOut(const QString& text, QSize box, int inset, const QFont& font, Emit e
 WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font) const
 {
     Layout layout;
-    layout.Elided = !LayOut(text(), size(), inset_, font,
+    layout.Elided = !LayOut(text(), size(), inset_, font, layout.Squeeze,
                             [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
                                 QString drawn = ToQString(line);
                                 if (ellipsis)
@@ -113,8 +120,15 @@ void WrappedLabel::paintEvent(QPaintEvent*)
         return;
     }
     painter.setFont(font());
-    for (const DrawnLine& line : VisibleLayout().Lines)
-        painter.drawText(QPointF(line.Left, line.Baseline), line.Text);
+    // In runs, so that a bracket after a comma stands where the layout measured it.
+    const QFontMetricsF metrics(font());
+    const Layout& layout = VisibleLayout();
+    for (const DrawnLine& line : layout.Lines)
+        form::ForEachRun(ToUtf16View(line.Text), layout.Squeeze, MeasureIn(metrics),
+                         [&](std::u16string_view run, double x) {
+                             painter.drawText(QPointF(line.Left + x, line.Baseline),
+                                              ToQString(run));
+                         });
 }
 
 // A new font or size lays the text out again. Only a cut text needs the rest
