@@ -2,22 +2,47 @@
 # Builds the Debian package and the Windows ZIP twice from clones of the last
 # commit, and compares the results byte for byte: once in one folder as this
 # user, under umask 077, in UTC; a few seconds later in another folder as a
-# throwaway user (made here, removed at the end), under umask 002, in
-# Asia/Tokyo. Also checks the modes both builds' packages hold. (The release
-# preset's package test builds under the developer's own umask, most often
-# 022.) Runs as root (it makes
-# the other user). Usage: scripts/reproducible.sh
+# throwaway user of this run's own (made here, removed at the end), under
+# umask 002, in Asia/Tokyo. Also checks the modes both builds' packages hold.
+# (The release preset's package test builds under the developer's own umask,
+# most often 022.) Runs as root (it makes the other user).
+# Usage: scripts/reproducible.sh
 set -eu
 cd "$(dirname "$0")/.."
 [ "$(id -u)" = 0 ] || { echo "reproducible.sh: run it as root: the second build is another user's" >&2; exit 1; }
-builder=tamrivex-repro
 work=$(mktemp -d)
 chmod 755 "$work" # the other user reaches its own folder through this one
-trap 'rm -rf "$work"; userdel "$builder" 2>/dev/null || true' EXIT
+builder=
+# At the end, also on a signal: userdel refuses a user who still runs
+# anything, so a build a signal cut short (the user's processes alone) is
+# ended first.
+cleanup() {
+    if [ -n "$builder" ]; then
+        pkill -KILL -U "$builder" 2>/dev/null || true
+        for _ in $(seq 50); do
+            pgrep -U "$builder" >/dev/null || break
+            sleep 0.1
+        done
+        userdel "$builder" 2>/dev/null || echo "reproducible.sh: user $builder could not be removed" >&2
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 epoch=$(git log -1 --format=%ct)
-# (One left by a run that was killed goes first.)
-userdel "$builder" 2>/dev/null || true
-useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$builder"
+# The other user, one of this run's own: runs side by side in one system
+# (test-in-debian.sh's, whose PIDs may be alike) never remove each other's.
+# useradd refuses a name in use, so a name taken by another run is skipped.
+for _ in 1 2 3 4 5; do
+    name=tamrivex-repro-$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')
+    if useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$name"; then
+        builder=$name
+        break
+    fi
+done
+[ -n "$builder" ] || { echo "reproducible.sh: could not make a user to build as" >&2; exit 1; }
 
 # The build in a clone, as its user runs it: arguments CLONE UMASK.
 # shellcheck disable=SC2016 # expanded by the shell that runs the steps
@@ -43,8 +68,10 @@ build() {
     (umask "$3" && git clone -q . "$src")
     if [ -n "${4:-}" ]; then
         chown -R "$4:" "$home"
+        # (Waited for, so that a signal's trap runs at once and ends it.)
         setpriv --reuid="$4" --regid="$4" --clear-groups \
-            env HOME="$home" USER="$4" LOGNAME="$4" TZ="$2" sh -c "$steps" sh "$src" "$3"
+            env HOME="$home" USER="$4" LOGNAME="$4" TZ="$2" sh -c "$steps" sh "$src" "$3" &
+        wait "$!"
     else
         env HOME="$home" TZ="$2" sh -c "$steps" sh "$src" "$3"
     fi

@@ -12,13 +12,21 @@ shellcheck --external-sources --source-path=SCRIPTDIR scripts/*.sh tests/e2e/*.s
     tests/tools/at-moment tests/tools/make-locales.sh
 echo "shellcheck: no notices in scripts/ and tests/"
 
+# Builds take one job a core; tests run CTEST_PARALLEL_LEVEL at once (CTest's
+# own variable) where it is set, so that a run at 2 and one at 15 at a time
+# can be made on any machine, else one a core.
 jobs=$(nproc)
+tests_at_once=${CTEST_PARALLEL_LEVEL:-$jobs}
+case $tests_at_once in
+'' | *[!0-9]* | 0*) echo "test-all.sh: CTEST_PARALLEL_LEVEL is not a count of tests: $tests_at_once" >&2; exit 2 ;;
+esac
+echo "Tests run $tests_at_once at once, builds $jobs jobs at once."
 
 # preset NAME: configure, build and test one preset.
 preset() {
     cmake --preset "$1"
     cmake --build --preset "$1" -j "$jobs"
-    ctest --preset "$1" -j "$jobs"
+    ctest --preset "$1" -j "$tests_at_once"
 }
 
 # As built for use, with the package test and the benchmarks.

@@ -18,7 +18,8 @@ set -eu
 
 # (Run by itself, in the namespaces made below: mounts the host's devices and
 # kernel views into the system, a /tmp of its own, and runs the command in
-# the clone with a clean environment.)
+# the clone with a clean environment: of the caller's, CTEST_PARALLEL_LEVEL
+# alone, where set.)
 if [ "${1:-}" = --inside ]; then
     network=$2 root=$3 clone=$4
     shift 4
@@ -30,7 +31,8 @@ if [ "${1:-}" = --inside ]; then
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     # shellcheck disable=SC2016 # expanded by the shell in the system
     exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-        TERM="${TERM:-dumb}" sh -c 'cd "$0" && exec "$@"' "$clone" "$@"
+        TERM="${TERM:-dumb}" ${CTEST_PARALLEL_LEVEL:+CTEST_PARALLEL_LEVEL="$CTEST_PARALLEL_LEVEL"} \
+        sh -c 'cd "$0" && exec "$@"' "$clone" "$@"
 fi
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."

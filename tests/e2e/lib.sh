@@ -311,14 +311,27 @@ EXTENTS
     FRAME_W=$(( _left + W + _right )) FRAME_H=$(( _top + H + _bottom ))
 }
 
-# The rest of a Wine test in a copy of the prefix in WINEPREFIX, so that it
-# runs beside others and its settings reach none; the copy goes at exit,
-# after its wineserver has ended (it writes the registry). Sets work, the
-# test's own folder.
+# The rest of a Wine test in a prefix of its own, made from the one in
+# WINEPREFIX, so that it runs beside others and its settings reach none; it
+# goes at exit, after its wineserver has ended (it writes the registry). Sets
+# work, the test's own folder.
+# Only the files at the prefix's top are copied: the registry among them,
+# which wineserver writes in place where a file has more than one link.
+# drive_c's files (about 690 MB of DLLs, which Wine only reads) are hard
+# links to the shared prefix's, in folders of the copy's own, so that a file
+# a case makes there stays its own: a case takes about 2 MB, and fifteen
+# side by side fit in a /tmp in memory. (Where WINEPREFIX is on another
+# filesystem than the case's folder, no link reaches it: a whole copy then.)
 use_prefix_copy() {
     work=$(mktemp -d)
     trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
-    cp -a "$WINEPREFIX" "$work/prefix"
+    if cp -a --link "$WINEPREFIX" "$work/prefix" 2>/dev/null; then
+        find "$WINEPREFIX" -maxdepth 1 -type f -exec cp -a --remove-destination {} "$work/prefix/" \;
+    else
+        echo "note: no links to the files of $WINEPREFIX (another filesystem?): copied whole" >&2
+        rm -rf "$work/prefix"
+        cp -a "$WINEPREFIX" "$work/prefix"
+    fi
     WINEPREFIX=$work/prefix
     export WINEPREFIX
 }

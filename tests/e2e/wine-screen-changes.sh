@@ -5,8 +5,9 @@
 # Wine changes the X screen's mode and sends WM_DISPLAYCHANGE). Each time
 # the window, its frame included, lies in the new work area within a few
 # seconds, as Windows reports it, and on the X screen.
-# Runs in a copy of the Wine prefix in WINEPREFIX (made once per run by the
-# test command), removed at the end, so that it runs beside other tests.
+# Runs in a prefix of its own made from the one in WINEPREFIX (made once per
+# run by the test command; see use_prefix_copy in lib.sh), removed at the
+# end, so that it runs beside other tests.
 # Usage: wine-screen-changes.sh TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE
 set -eu
 exe=$1 X11_HELPER=$2 out=$3 helper=$4

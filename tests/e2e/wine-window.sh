@@ -8,10 +8,10 @@
 # and UI Automation, the keyboard, how it ends, the message box when its
 # window cannot be made, the whole frame on an 800 x 600 screen at 192 DPI,
 # and the accessible answers held past the window's end.
-# Each case runs in a copy of the Wine prefix in WINEPREFIX (made once per
-# run by the test command), on a wineserver and an X server of its own, so
-# cases run side by side and what one sets (DPI, colours, fonts) never
-# reaches another nor the prefix itself. The cases are the case_ functions
+# Each case runs in a prefix of its own made from the one in WINEPREFIX (made
+# once per run by the test command; see use_prefix_copy in lib.sh), on a
+# wineserver and an X server of its own, so cases run side by side and what
+# one sets (DPI, colours, fonts) never reaches another nor the prefix itself. The cases are the case_ functions
 # below; CTest runs each as WineWindow.<case> (tests/CMakeLists.txt).
 # Usage: wine-window.sh CASE TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE REFUSE-WINDOW.DLL
 set -eu
@@ -585,7 +585,7 @@ RECTS
     [ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
 }
 
-# The case named first, in a copy of the prefix.
+# The case named first, in a prefix of its own.
 case_function=case_$(echo "$wine_case" | tr - _)
 command -v "$case_function" >/dev/null || { echo "wine-window.sh: no such case: $wine_case" >&2; exit 2; }
 mkdir -p "$out"
