@@ -41,7 +41,7 @@ public:
     void CopyFortune() const;
 
 protected:
-    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -50,6 +50,7 @@ private:
     int DesktopEm() const;
     void FollowTextSize();
     void FollowScreen(QScreen* screen);
+    void FollowFrame();
     form::PixelSize FrameExtra() const;
     void FitLabels(int desktopEm, int layoutDpi);
     void ShowMenu(QPoint at, bool fromKeyboard);
