@@ -14,7 +14,7 @@ run="
     fonts-ipaexfont-gothic
 "
 test="
-    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace locales
+    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace valgrind locales
     fonts-noto-cjk
     xvfb x11-utils x11-xserver-utils xdotool xclip imagemagick faketime openbox qt6ct tesseract-ocr
     dbus at-spi2-core python3-pyatspi orca weston
