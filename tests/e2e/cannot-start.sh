@@ -100,15 +100,23 @@ grep -q '^qt.qpa.plugin: Could not find the Qt platform plugin "wayland"' "$work
 
 # Slow starts open the window whenever it comes, as any Qt program's does:
 # a fontconfig whose configuration (a pipe) comes after 31 s, as on a cold
-# cache on slow storage, and an X server whose every reply starts 29 s late
-# (a proxy in front of it). Side by side with the cases after them, each on
-# an X server of its own, where no other window has the title.
+# cache on slow storage, and an X server whose first reply on a connection
+# comes 29 s late (a proxy in front of it). Side by side with the cases
+# after them, each on an X server of its own, where no other window has the
+# title.
 mkfifo "$work/fonts.fifo"
 printf '<?xml version="1.0"?>\n<fontconfig><include ignore_missing="no">%s</include></fontconfig>\n' \
     "$work/fonts.fifo" >"$work/slow-fonts.conf"
-# (Fed at every opening from then on: fontconfig reads its configuration twice.)
-(sleep 31 && while printf '<?xml version="1.0"?>\n<fontconfig><include>%s</include></fontconfig>\n' \
-    "${FONTCONFIG_FILE:-/etc/fonts/fonts.conf}" >"$work/fonts.fifo"; do :; done) >/dev/null 2>&1 &
+# (Fed at every opening from then on: fontconfig reads its configuration
+# more than once, and may close it before the end.)
+python3 -c 'import sys, time
+time.sleep(31)
+while True:
+    try:
+        with open(sys.argv[1], "w") as fifo:
+            fifo.write("<?xml version=\"1.0\"?>\n<fontconfig><include>%s</include></fontconfig>\n" % sys.argv[2])
+    except BrokenPipeError:
+        pass' "$work/fonts.fifo" "${FONTCONFIG_FILE:-/etc/fonts/fonts.conf}" >/dev/null 2>&1 &
 FEEDER=$!
 mkdir slow
 (
