@@ -38,18 +38,4 @@ constexpr std::optional<ClockFields> ClockFieldsOf(const std::tm& local)
     return IsReadableClock(fields) ? std::optional(fields) : std::nullopt;
 }
 
-constexpr std::tm BrokenDown(int yearsFrom1900, int monthFrom0, int day, int hour)
-{
-    std::tm local{};
-    local.tm_year = yearsFrom1900;
-    local.tm_mon = monthFrom0;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    return local;
-}
-static_assert(ClockFieldsOf(BrokenDown(126, 0, 31, 23)) == ClockFields{2026, 1, 31, 23});
-static_assert(!ClockFieldsOf(BrokenDown(126, 1, 29, 0)));  // 2026 has no 29 February
-static_assert(!ClockFieldsOf(BrokenDown(-1900, 0, 1, 0))); // year 0
-static_assert(!ClockFieldsOf(BrokenDown(2'147'483'647, 0, 1, 0)));
-
 } // namespace tamrivex

@@ -14,7 +14,7 @@ run="
     fonts-ipaexfont-gothic
 "
 test="
-    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace locales libicu-dev
+    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace valgrind locales libicu-dev
     fonts-noto-cjk
     xvfb x11-utils x11-xserver-utils xdotool xclip imagemagick faketime openbox qt6ct tesseract-ocr xsettingsd
     dbus at-spi2-core python3-pyatspi orca weston

@@ -16,12 +16,14 @@ kill_tree() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; stopped on exit. Its
-# screen is 1024 x 768 unless XVFB_SCREEN says otherwise ("800x600x24").
+# screen is 1024 x 768 unless XVFB_SCREEN says otherwise ("800x600x24"), and
+# it asks for the cookies of the file XVFB_AUTH names, where set.
 start_xvfb() {
     _displayfile=$(mktemp)
     # -noreset: without it the server restarts whenever its last client leaves,
     # refusing connections meanwhile.
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$_displayfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+        ${XVFB_AUTH:+-auth "$XVFB_AUTH"} 3>"$_displayfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$_displayfile" ] && break

@@ -72,7 +72,7 @@ chmod +x "$work/bin/dbus-launch"
 # strace makes /usr/bin/dbus-launch (dbus-x11) fail as if absent, so the
 # recorder hears every launch on a used machine as on a fresh one.
 private_bus() {
-    env "$@" PATH="$work/bin:$PATH" "$UNDER_STRACE" strace -f -qq -o /dev/null -e trace=execve \
+    env "$@" PATH="$work/bin:$PATH" "$UNDER_STRACE" strace -f -qq -o "$work/execs" -e trace=execve \
         -e inject=execve:error=ENOENT -P /usr/bin/dbus-launch "$program"
 }
 # Nor where the address is set but empty, which libdbus takes for unset.
@@ -81,44 +81,41 @@ for unset in "-u DBUS_SESSION_BUS_ADDRESS" "DBUS_SESSION_BUS_ADDRESS="; do
     SHOT="$out/promise.png" start_and_shoot private_bus $unset
     close_and_check
     [ ! -e "$work/launched" ] || fail "$unset: dbus-launch was run: $(cat "$work/launched")"
+    ! grep -q 'execve(' "$work/execs" || fail "$unset: /usr/bin/dbus-launch was tried: $(cat "$work/execs")"
 done
 # The recorder works: where a bus address asks for autolaunch, it is run.
 SHOT="$out/promise.png" start_and_shoot private_bus DBUS_SESSION_BUS_ADDRESS=autolaunch:
 close_and_check
 [ -e "$work/launched" ] || fail "the dbus-launch recorder recorded nothing even when asked for"
+grep -q '^[0-9]* *execve("/usr/bin/dbus-launch"' "$work/execs" || fail "strace saw no dbus-launch tried: $(cat "$work/execs")"
 echo "D-Bus: nothing launched"
 
-# Nothing written and nothing said, whatever the runtime folder: unset, or
-# named but unusable as one. No runtime folder is made (Qt 6.4 would make
-# one, and say so, in TMPDIR or where XDG_RUNTIME_DIR names a missing one),
-# and strace sees no file made anywhere (fontconfig's own caches aside).
-mkdir "$work/tmp" "$work/open" "$work/others"
-chmod 755 "$work/open"
-ln -s "$XDG_RUNTIME_DIR" "$work/link"
-: >"$work/file"
-# Another user's: a folder given away where the tests run as root, the
-# root folder where they do not.
-others=$work/others
-if [ "$(id -u)" = 0 ]; then chown 65534 "$others" && chmod 700 "$others"; else others=/; fi
-for runtime in unset "" relative "$work/missing" "$work/open" "$work/link" "$work/file" "$others"; do
-    runtime_is=XDG_RUNTIME_DIR=$runtime
-    [ "$runtime" != unset ] || runtime_is=-uXDG_RUNTIME_DIR
+# Nothing written and nothing said: strace sees no file made anywhere
+# (fontconfig's own caches aside), with the user's runtime folder and with
+# none. Without one, Qt before 6.5 makes its own fallback (TMPDIR's
+# runtime-USER) and warns of it, as for every Qt program: that folder and
+# that line alone are let be there.
+mkdir "$work/tmp"
+qt_core=$(readlink -f "$(ldd "$program" | sed -n 's/.*libQt6Core\.so\.6 => \([^ ]*\) .*/\1/p')")
+for runtime in "$XDG_RUNTIME_DIR" unset; do
+    runtime_is=XDG_RUNTIME_DIR=$runtime qt_fallback='^$'
+    if [ "$runtime" = unset ]; then
+        runtime_is=-uXDG_RUNTIME_DIR
+        case ${qt_core##*.so.} in 6.[0-4].*) qt_fallback="$work/tmp/runtime-$(id -un)" ;; esac
+    fi
     # (A file for each thread: no call is split by another's.)
-    rm -f "$work"/trace.*
+    rm -rf "$work"/trace.* "$work/tmp"/*
     SHOT="$out/promise.png" start_and_shoot env "$runtime_is" "$UNDER_STRACE" TMPDIR="$work/tmp" \
         strace -ff -qq -o "$work/trace" -e trace=%file,%desc "$program" 2>"$work/stderr"
     close_and_check
-    [ ! -s "$work/stderr" ] || fail "XDG_RUNTIME_DIR $runtime: said $(cat "$work/stderr")"
-    [ -z "$(ls -A "$work/tmp")" ] || fail "XDG_RUNTIME_DIR $runtime: made $(ls -A "$work/tmp") in TMPDIR"
-    [ ! -e "$work/missing" ] || fail "made the missing runtime folder $work/missing"
-    [ ! -e relative ] || fail "made the relative runtime folder relative"
-    [ "$(stat -c %a "$work/open")" = 755 ] || fail "changed the mode of $work/open"
+    said=$(grep -v "^QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '$qt_fallback'" "$work/stderr" || true)
+    [ -z "$said" ] || fail "XDG_RUNTIME_DIR $runtime: said $said"
     ls "$work"/trace.* >/dev/null 2>&1 || fail "XDG_RUNTIME_DIR $runtime: no trace of the program"
     made=$(cat "$work"/trace.* | grep -E 'mkdir|O_CREAT|rename|unlink|symlink|truncate|chmod' | grep -v ' = -1 ' |
-        grep -v '/fontconfig/' || true)
+        grep -v -e '/fontconfig/' -e "\"$qt_fallback\"" || true)
     [ -z "$made" ] || fail "XDG_RUNTIME_DIR $runtime: wrote files: $made"
 done
-echo "runtime folder: nothing created"
+echo "runtime folder or none: nothing written by the program"
 
 # Destroyed by another program, the window takes the process with it.
 SHOT="$out/promise.png" start_and_shoot "$program"
@@ -194,27 +191,21 @@ echo "standard error closed: window opened and closed, status 0"
 
 # Wayland asked for first, X11 second, no compositor: the window opens on
 # X11. Qt says why Wayland failed, in its own words, as it does for any Qt
-# program; the program says nothing. Names are read as Qt reads them: any
-# case, empty entries skipped.
-for platform in 'wayland;xcb' XCB ';;xcb'; do
-    SHOT="$out/promise-platform.png" start_and_shoot env QT_QPA_PLATFORM="$platform" \
-        WAYLAND_DISPLAY=wayland-none "$program" 2>"$work/stderr"
-    close_and_check
-    ! grep -q '^Tamrivex' "$work/stderr" || fail "$platform: $(cat "$work/stderr")"
-    case $platform in
-    wayland*) grep -q '^Failed to create wl_display' "$work/stderr" || fail "$platform: Qt said $(cat "$work/stderr")" ;;
-    *) [ ! -s "$work/stderr" ] || fail "$platform: $(cat "$work/stderr")" ;;
-    esac
-done
-echo "wayland;xcb, XCB, ;;xcb: opened on X11, nothing said by the program"
+# program; the program says nothing.
+SHOT="$out/promise-platform.png" start_and_shoot env QT_QPA_PLATFORM='wayland;xcb' \
+    WAYLAND_DISPLAY=wayland-none "$program" 2>"$work/stderr"
+close_and_check
+! grep -q '^Tamrivex' "$work/stderr" || fail "wayland;xcb: $(cat "$work/stderr")"
+grep -q '^Failed to create wl_display' "$work/stderr" || fail "wayland;xcb: Qt said $(cat "$work/stderr")"
+echo "wayland;xcb: opened on X11, Qt's reason for Wayland as Qt says it"
 
-# Generic input plugins are not loaded: tuiotouch would listen on UDP 3333.
-SHOT="$out/promise.png" start_and_shoot env "$UNDER_STRACE" QT_QPA_GENERIC_PLUGINS=tuiotouch \
+# No network of its own: no Internet socket made, bound or listened on.
+SHOT="$out/promise.png" start_and_shoot env "$UNDER_STRACE" \
     strace -f -qq -o "$work/trace" -e trace=socket,bind,listen "$program"
 close_and_check
-calls='^[0-9]* *\(bind\|listen\|socket(AF_INET\)'
-! grep -q "$calls" "$work/trace" || fail "QT_QPA_GENERIC_PLUGINS=tuiotouch: $(grep "$calls" "$work/trace")"
-echo "QT_QPA_GENERIC_PLUGINS=tuiotouch: no network socket"
+calls='^[0-9]* *\(bind\|listen\|socket(AF_INET6\?\)'
+! grep -q "$calls" "$work/trace" || fail "network: $(grep "$calls" "$work/trace")"
+echo "network: no socket but the display's and the bus's"
 
 # A harmless Qt warning, fatal warnings set off: Qt's line as Qt says it,
 # not under the program's name, and the window opens.

@@ -1,5 +1,7 @@
 #include "window/LocalClock.h"
 
+#include "engine/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +25,21 @@ static std::ostream& operator<<(std::ostream& out, const ClockFields& c)
 } // namespace tamrivex
 
 namespace {
+
+// A local time as the C library breaks it down: years from 1900, months from 0.
+constexpr std::tm BrokenDown(int yearsFrom1900, int monthFrom0, int day, int hour)
+{
+    std::tm local{};
+    local.tm_year = yearsFrom1900;
+    local.tm_mon = monthFrom0;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    return local;
+}
+static_assert(ClockFieldsOf(BrokenDown(126, 0, 31, 23)) == ClockFields{2026, 1, 31, 23});
+static_assert(!ClockFieldsOf(BrokenDown(126, 1, 29, 0)));  // 2026 has no 29 February
+static_assert(!ClockFieldsOf(BrokenDown(-1900, 0, 1, 0))); // year 0
+static_assert(!ClockFieldsOf(BrokenDown(std::numeric_limits<int>::max(), 0, 1, 0))); // no overflow
 
 void SetZone(const char* zone)
 {

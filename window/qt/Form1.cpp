@@ -184,6 +184,16 @@ void Form1::FollowPixelRatio()
     QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
 }
 
+// (Qt 6.6 and later's word for a new device pixel ratio.)
+bool Form1::event(QEvent* event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange)
+        FollowPixelRatio();
+#endif
+    return QWidget::event(event);
+}
+
 form::PixelSize Form1::FrameExtra() const
 {
     return form::FrameExtra(ToEdges(frameGeometry()), ToEdges(geometry()));
@@ -222,27 +232,11 @@ void Form1::ExplainNoJapaneseFont()
 
 void Form1::CopyFortune() const { QGuiApplication::clipboard()->setText(FortuneText()); }
 
-// Qt tells each top-level window, not a widget with a palette of its own (as
-// themes give the labels), that the scheme changed. Where the window's frame
-// turns out other than it was laid out for (none is known before a window
-// manager frames the window), it is laid out again for it, so that window and
-// frame keep to the screen's free area. Once shown, it follows the screen it
-// is on.
-bool Form1::event(QEvent* event)
+// Once shown, the window follows the screen it is on (Qt gives a window its
+// screen only once it exists).
+void Form1::showEvent(QShowEvent* event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange) {
-        update();
-        label1_->update();
-        label2_->update();
-    }
-    // (A window manager frames a window before it maps it, so it is framed
-    // by its first paint; Qt has no event of its own for the frame.)
-    const QEvent::Type type = event->type();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    if (type == QEvent::DevicePixelRatioChange)
-        FollowPixelRatio();
-#endif
-    if (type == QEvent::Show && !followingScreens_ && windowHandle()) {
+    if (!followingScreens_ && windowHandle()) {
         followingScreens_ = true;
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
             FollowScreen(screen);
@@ -250,18 +244,28 @@ bool Form1::event(QEvent* event)
         });
         FollowScreen(windowHandle()->screen());
     }
-    if ((type == QEvent::Show || type == QEvent::Paint) && loaded_ &&
-        FrameExtra() != laidOutFrame_) {
+    FollowFrame();
+    QWidget::showEvent(event);
+}
+
+// Where the window's frame turns out other than it was laid out for (none is
+// known before a window manager frames the window), it is laid out again for
+// it, so that window and frame keep to the screen's free area. (A window
+// manager frames a window before it maps it, so it is framed by its first
+// paint; Qt has no event of its own for the frame.)
+void Form1::FollowFrame()
+{
+    if (loaded_ && FrameExtra() != laidOutFrame_) {
         laidOutFrame_ = FrameExtra();
         QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
     }
-    return QWidget::event(event);
 }
 
 // What Qt asks to be painted: the window's own rect() overflows where a
 // nonsense scale factor left Qt no sane geometry for it.
 void Form1::paintEvent(QPaintEvent* event)
 {
+    FollowFrame();
     QPainter(this).fillRect(event->rect(),
                             ResolveColour(form::Form1.BackColour, QApplication::palette()));
 }

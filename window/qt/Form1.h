@@ -42,6 +42,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -51,6 +52,7 @@ private:
     void FollowTextSize();
     void FollowScreen(QScreen* screen);
     void FollowPixelRatio();
+    void FollowFrame();
     form::PixelSize FrameExtra() const;
     void FitLabels(int desktopEm, int layoutDpi);
     void ShowMenu(QPoint at, bool fromKeyboard);

@@ -1,12 +1,28 @@
 #include "window/qt/JapaneseFontWarning.h"
 
 #include "window/qt/Messages.h"
-#include "window/qt/StartUp.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tamrivex {
+
+namespace {
+
+// Whether the process may open no more files (ulimit -n), as it is now.
+bool AtTheFileLimit()
+{
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    close(fd);
+    return false;
+}
+
+} // namespace
 
 // Without any font that has Japanese glyphs the texts cannot be read; say
 // what to install, and open the window all the same. Where fontconfig could

@@ -4,18 +4,14 @@
 
 namespace tamrivex {
 
-// One line on standard error, begun with the program's name. A failed write
-// (a closed or unread pipe) is let go: there is no one left to tell. Control
-// characters are escaped: the line may quote text from outside.
+// One line of the program's own on standard error, begun with its name. A
+// failed write (a closed or unread pipe) is let go: no one is left to tell.
 void Say(std::string_view line);
 
-// While QApplication is made: where Qt gives up (qFatal, as when no platform
-// plugin could open a window), one line says why in Qt's words, and the
-// program ends with status 1 instead of Qt's abort. What Qt says meanwhile
-// (but its debug lines) is held for that line; once Qt has started, it goes
-// on to Qt's own handler as Qt said it, as does every message from then on.
-// The program's own lines are Say's.
-void HoldQtStartMessages();
-void QtHasStarted();
+// Every message of Qt's goes on as Qt would print it. Where Qt cannot open
+// a window at all (no platform plugin could start: no display, no
+// compositor), its reason is followed by one line of the program's on what
+// to do, and the program ends with status 1 instead of Qt's abort and core.
+void AdviseWhereNoWindowCanOpen();
 
 } // namespace tamrivex

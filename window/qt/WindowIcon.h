@@ -8,9 +8,9 @@ namespace tamrivex {
 // XPM, which Qt reads without asking its image format plugins.
 void UseCompiledInIcon();
 
-// The window's icon at every size the installed icon set has, or the set
-// compiled in where the program is not installed: read once the window has
-// been painted, so that it holds up neither the window nor its first picture.
+// The window's icon at every size the package installs, compiled in: read
+// once the window has been painted, so that it holds up neither the window
+// nor its first picture.
 void UseFullIconSetAfterFirstPaint(QWidget& window);
 
 } // namespace tamrivex

@@ -7,33 +7,26 @@
 #include "window/qt/JapaneseFont.h"
 #include "window/qt/JapaneseFontWarning.h"
 #include "window/qt/Messages.h"
-#include "window/qt/RuntimeFolderBeforeQt65.h"
-#include "window/qt/StartDeadline.h"
-#include "window/qt/StartRefusals.h"
 #include "window/qt/StartUp.h"
 #include "window/qt/WindowIcon.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 int main(int argc, char* argv[])
 {
     tamrivex::KeepStandardStreams();
-    tamrivex::RefuseWhatQtCannotShow();
-    tamrivex::QuietStart();
+    tamrivex::NoBusAutolaunch();
     tamrivex::ConfigureIdentity();
-    tamrivex::ArmStartDeadline();
-    tamrivex::HoldQtStartMessages();
-    tamrivex::NoCommandLine qtArguments(argc > 0 ? argv[0] : nullptr);
-    auto runtimeFolder = std::make_optional<tamrivex::RuntimeFolderBeforeQt65>();
-    QApplication app(qtArguments.Argc, qtArguments.Argv);
-    runtimeFolder.reset();
-    tamrivex::QtHasStarted();
-    tamrivex::StartWaitsOnPlatform();
+    tamrivex::AdviseWhereNoWindowCanOpen();
+    // No command line: Qt sees the program's name only, not its own options
+    // (-platform, -stylesheet, -reverse …), which would change the window.
+    int qtArgc = std::min(argc, 1);
+    QApplication app(qtArgc, argv);
     tamrivex::InstallFormAccessibility();
     tamrivex::ShapeTextAsJapanese();
     tamrivex::UseCompiledInIcon();
@@ -47,9 +40,7 @@ int main(int argc, char* argv[])
     }
     tamrivex::UseFullIconSetAfterFirstPaint(form);
     form.show();
-    tamrivex::EndStartDeadlineWhenShown(form);
-    // Once the window is up: a font check made before would be no verdict
-    // where the window system then fails (too few files to open, say).
+    // Once the window is up, so that the check costs the start nothing.
     QTimer::singleShot(0, &form, [&form] {
         if (!tamrivex::WarnWithoutJapaneseFont())
             form.ExplainNoJapaneseFont();
