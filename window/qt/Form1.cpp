@@ -173,13 +173,15 @@ void Form1::FollowScreen(QScreen* screen)
 // A new DPI (Xft/DPI through XSETTINGS, as GNOME's Large Text sets it on
 // X11) gives the screen a new device pixel ratio. Qt (6.4 to 6.8, xcb) draws
 // the text at it but keeps the native window, its fixed-size hints and the
-// rest of what it drew at the old one: asked again for the same size, it sets
+// rest of what it drew at the old one: asked again for its fixed size, it sets
 // the window and hints anew, and the window is drawn again. The screen's
 // area in pixels changed with it, so the form is laid out again too.
 void Form1::FollowPixelRatio()
 {
+    // (Its fixed size, not its geometry, which a nonsense scale factor
+    // leaves past what an int holds.)
     if (windowHandle())
-        windowHandle()->resize(size());
+        windowHandle()->resize(minimumSize());
     update();
     QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
 }
