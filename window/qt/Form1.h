@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -51,7 +52,7 @@ private:
     void FollowTextSize();
     void FollowScreen(QScreen* screen);
     form::PixelSize FrameExtra() const;
-    void FitLabels(int desktopEm, int layoutDpi);
+    std::array<int, 2> FitLabels(int desktopEm, int layoutDpi, int room);
     void ShowMenu(QPoint at, bool fromKeyboard);
 
     Clock clock_;

@@ -43,24 +43,48 @@ void WrappedLabel::SetBox(const QRect& box, int inset)
 
 namespace {
 
-// The shared layout rule for a text in this box and font.
-template <typename Emit>
-bool LayOut(const QString& text, QSize box, int inset, const QFont& font, Emit emit)
+// A text's advance in a font, as the labels draw it.
+auto MeasureIn(const QFontMetricsF& metrics)
 {
-    const QFontMetricsF metrics(font);
-    const auto measure = [&](std::u16string_view part) {
+    return [&metrics](std::u16string_view part) {
         return metrics.horizontalAdvance(ToQString(part));
     };
+}
+
+// The shared layout rule for a text in this box and font.
+template <typename Emit>
+bool LayOut(const QString& text, QSize box, int inset, int side, const QFont& font, Emit emit)
+{
+    const QFontMetricsF metrics(font);
     return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font, text), inset,
-                            measure, emit);
+                            side, MeasureIn(metrics), emit);
 }
 
 } // namespace
 
-WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font) const
+int WrappedLabel::SideMarginIn(const QFont& font, int taller) const
+{
+    const QFontMetricsF metrics(font);
+    return form::SideMarginFor(ToUtf16View(text()), width(), height() + taller,
+                               EmOf(font, text()), inset_, MeasureIn(metrics));
+}
+
+int WrappedLabel::TightestPitch(const QFont& font) const
+{
+    return form::TightestPitch(EmOf(font, text()));
+}
+
+void WrappedLabel::SetSideMargin(int side)
+{
+    if (side != side_)
+        layout_.reset();
+    side_ = side;
+}
+
+WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font, QSize box, int side) const
 {
     Layout layout;
-    layout.Elided = !LayOut(text(), size(), inset_, font,
+    layout.Elided = !LayOut(text(), box, inset_, side, font,
                             [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
                                 QString drawn = ToQString(line);
                                 if (ellipsis)
@@ -75,14 +99,16 @@ const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
     if (layout_)
         return *layout_;
     if (tried_ && tried_->Font == font() && tried_->Box == size() && tried_->Inset == inset_ &&
-        tried_->Text == text())
+        side_ == 0 && tried_->Text == text())
         return layout_.emplace(tried_->Lines);
-    return layout_.emplace(LayOutIn(font()));
+    return layout_.emplace(LayOutIn(font(), size(), side_));
 }
 
-bool WrappedLabel::FitsWhole(const QFont& font) const
+// Tried flush: the side margin is the form's, chosen once the size is.
+bool WrappedLabel::FitsWhole(const QFont& font, int taller) const
 {
-    const Tried& tried = tried_.emplace(Tried{font, size(), inset_, text(), LayOutIn(font)});
+    const QSize box = size() + QSize(0, taller);
+    const Tried& tried = tried_.emplace(Tried{font, box, inset_, text(), LayOutIn(font, box, 0)});
     return !tried.Lines.Elided;
 }
 

@@ -34,6 +34,11 @@ public:
     // The label's fixed box, within the window, at the form's layout DPI,
     // and the margin its text keeps where the box has room (form::Inset).
     void SetBox(const QRect& box, int inset);
+    // The margin at the sides that this label's text keeps its lines with
+    // in this font (form::SideMarginFor), and the one the form gives all
+    // its labels, so that they share a left edge.
+    int SideMarginIn(const QFont& font, int taller = 0) const;
+    void SetSideMargin(int side);
     // The text, laid out anew. (QLabel::setText tells nobody it changed.)
     void SetText(const QString& text);
     // Draws this notice, word-wrapped in the window's own face, in place of
@@ -42,8 +47,11 @@ public:
 
     // The lines as painted, for the current text, font and size.
     const Layout& VisibleLayout() const;
-    // Whether the whole text would show in this font.
-    bool FitsWhole(const QFont& font) const;
+    // Whether the whole text would show in this font, in the box made
+    // taller by that many pixels; and how far apart its lines are at the
+    // least in it (what a line more takes).
+    bool FitsWhole(const QFont& font, int taller = 0) const;
+    int TightestPitch(const QFont& font) const;
     QColor BackColour() const;
     QColor TextColour() const;
 
@@ -58,7 +66,7 @@ private:
         QColor Text;
     };
     const Colours& CurrentColours() const;
-    Layout LayOutIn(const QFont& font) const;
+    Layout LayOutIn(const QFont& font, QSize box, int side) const;
 
     // The last font tried for fit: the window sets the one that fits, so
     // the first paint finds its lines laid out (at start-up, half the work).
@@ -72,6 +80,7 @@ private:
 
     const form::LabelDescription& description_;
     int inset_ = 0;
+    int side_ = 0;
     mutable std::optional<Tried> tried_;
     mutable std::optional<Layout> layout_;
     QString notice_;

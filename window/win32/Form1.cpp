@@ -4,7 +4,7 @@
 #include "window/win32/Automation.h"
 #include "window/win32/Commands.h"
 #include "window/win32/FormState.h"
-#include "window/win32/Metrics.h"
+#include "window/win32/FittedFont.h"
 #include "window/win32/Placement.h"
 #include "window/win32/Tooltip.h"
 
@@ -83,7 +83,7 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
     const bool whole = form::LayOutText(
         content, width, height, state.FontEmOf(item.hwndItem), form::Inset(state.LayoutDpi),
-        MeasureIn(dc), [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
+        state.SideMargin, MeasureIn(dc), [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
             wchar_t drawn[MaxTextLength + 2];
             const size_t count = line.size();
             for (size_t i = 0; i < count; ++i)
@@ -289,7 +289,11 @@ bool Load(HWND form1)
     const Reading reading = ComputeReading(*clock);
     SetWindowTextW(state->Label1, WideText(reading.VerdictText).Text);
     SetWindowTextW(state->Label2, WideText(reading.AttributeText).Text);
-    FitFont(*state);
+    // Laid out again for these texts: how many lines they take, where the
+    // screen is small, sets the labels' heights.
+    RECT window;
+    GetWindowRect(form1, &window);
+    LayOutForm(form1, *state, {window.left, window.top}, window);
     return true;
 }
 

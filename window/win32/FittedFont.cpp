@@ -1,4 +1,6 @@
-#include "window/win32/Metrics.h"
+#include "window/win32/FittedFont.h"
+
+#include "window/FormScale.h"
 
 #include "window/win32/Ink.h"
 
@@ -24,14 +26,6 @@ bool FontExists(HDC dc, const wchar_t* face)
     return found;
 }
 
-LOGFONTW MessageFont(UINT dpi)
-{
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
-    return metrics.lfMessageFont;
-}
-
 // The system's message font at this DPI, with this em, in a face that has
 // Japanese glyphs.
 HFONT CreateJapaneseUiFont(UINT dpi, int em)
@@ -53,39 +47,6 @@ HFONT CreateJapaneseUiFont(UINT dpi, int em)
 
 } // namespace
 
-// A negative height is the em itself; a positive one is the cell's, leading
-// included.
-int DesktopEm(UINT dpi)
-{
-    const LOGFONTW message = MessageFont(dpi);
-    if (message.lfHeight < 0)
-        return -message.lfHeight;
-    HFONT font = CreateFontIndirectW(&message);
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
-    return int(metrics.tmHeight - metrics.tmInternalLeading);
-}
-
-RECT ScaledRect(form::TwipsRect r, UINT dpi)
-{
-    const form::PixelRect p = r.Pixels(int(dpi));
-    return {p.X, p.Y, p.X + p.Width, p.Y + p.Height};
-}
-
-void PlaceLabels(const FormState& state)
-{
-    for (HWND label : {state.Label1, state.Label2}) {
-        RECT box = ScaledRect(DescriptionOf(label).Bounds, UINT(state.LayoutDpi));
-        SetWindowPos(label, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
 // The em as the font was made (tmHeight less tmInternalLeading can be a pixel
 // off); the top of its ideographic em box is OpenType's typographic ascender.
 form::FontEm EmOf(HDC dc, int em, std::u16string_view text)
@@ -98,23 +59,33 @@ form::FontEm EmOf(HDC dc, int em, std::u16string_view text)
     return {double(em), form::UsualEmBoxAscent * em, ink};
 }
 
-void FitFont(FormState& state)
+std::array<int, 2> FitFont(FormState& state, int desktopEm, int room)
 {
     wchar_t verdict[MaxTextLength + 1], attribute[MaxTextLength + 1];
     const std::u16string_view texts[] = {TextOf(state.Label1, verdict),
                                          TextOf(state.Label2, attribute)};
-    const RECT boxes[] = {ScaledRect(form::Label1.Bounds, UINT(state.LayoutDpi)),
-                          ScaledRect(form::Label2.Bounds, UINT(state.LayoutDpi))};
+    const form::FormBoxes boxes = form::BoxesAt(state.LayoutDpi);
+    const form::PixelRect base[] = {boxes.Label1, boxes.Label2};
+    const int inset = form::Inset(state.LayoutDpi);
     HDC screen = GetDC(nullptr);
+    // Each label's measure in the font being tried.
+    form::FontEm ems[2]{};
+    const auto taller = [&] {
+        return form::TallerToShowWhole(
+            room,
+            [&](int label, int taller) {
+                return form::FitsWhole(texts[label], base[label].Width,
+                                       base[label].Height + taller, ems[label], MeasureIn(screen));
+            },
+            [&](int label) { return form::TightestPitch(ems[label]); });
+    };
     const int floorEm = form::FloorEm(std::min(int(state.Dpi), state.LayoutDpi));
-    const int em = form::FittingEm(DesktopEm(state.Dpi), floorEm, [&](int em) {
+    const int em = form::FittingEm(desktopEm, floorEm, [&](int em) {
         HFONT font = CreateJapaneseUiFont(state.Dpi, em);
         HGDIOBJ old = SelectObject(screen, font);
-        bool fits = true;
-        for (int i = 0; i < 2 && fits; ++i)
-            fits = form::FitsWhole(texts[i], boxes[i].right - boxes[i].left,
-                                   boxes[i].bottom - boxes[i].top, EmOf(screen, em, texts[i]),
-                                   MeasureIn(screen));
+        for (int label : {0, 1})
+            ems[label] = EmOf(screen, em, texts[label]);
+        const bool fits = taller().has_value();
         SelectObject(screen, old);
         DeleteObject(font);
         return fits;
@@ -123,14 +94,25 @@ void FitFont(FormState& state)
     HFONT old = state.Font;
     state.Font = CreateJapaneseUiFont(state.Dpi, em);
     HGDIOBJ previous = SelectObject(screen, state.Font);
-    state.Label1Em = EmOf(screen, em, texts[0]);
-    state.Label2Em = EmOf(screen, em, texts[1]);
+    for (int label : {0, 1})
+        ems[label] = EmOf(screen, em, texts[label]);
+    const std::array<int, 2> grown = taller().value_or(std::array<int, 2>{});
+    state.Label1Em = ems[0];
+    state.Label2Em = ems[1];
+    // One left edge: the inset only where neither label loses a line to it.
+    state.SideMargin = inset;
+    for (int label : {0, 1})
+        state.SideMargin = std::min(
+            state.SideMargin, form::SideMarginFor(texts[label], base[label].Width,
+                                                  base[label].Height + grown[label], ems[label],
+                                                  inset, MeasureIn(screen)));
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
     if (state.Tooltip)
         SendMessageW(state.Tooltip, WM_SETFONT, WPARAM(state.Font), FALSE);
     if (old)
         DeleteObject(old);
+    return grown;
 }
 
 } // namespace tamrivex::win32
