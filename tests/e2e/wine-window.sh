@@ -7,6 +7,7 @@
 # reader gets over MSAA (and, in-process, that its answer is one COM object)
 # and UI Automation, the keyboard, how it ends, the message box when its
 # window cannot be made, the whole frame on an 800 x 600 screen at 192 DPI,
+# the user's size kept on small screens (60 px on 1024 x 768, 36 px on 800 x 600),
 # and the accessible answers held past the window's end.
 # Each case runs in a copy of the Wine prefix in WINEPREFIX (made once per
 # run by the test command), on a wineserver and an X server of its own, so
@@ -61,6 +62,47 @@ expect_apart() {
     _gaps=$(echo "$_rows" | sed 's/^0*//; s/0*$//' | grep -o '0*' | awk '{ print length }' |
         paste -sd, -)
     echo "$5: $_lines lines, rows clear between them: ${_gaps:-none, one line}"
+}
+
+# expect_one_left_edge NAME: in $shot, the verdict's ink and the attributes'
+# start within a pixel of each other, from their boxes' one left edge.
+expect_one_left_edge() {
+    _edge1=$(first_ink_column "$shot" "$l1x" "$l1y" "$l1w" "$l1h")
+    _edge2=$(first_ink_column "$shot" "$l2x" "$l2y" "$l2w" "$l2h")
+    [ $(( _edge1 - _edge2 )) -le 1 ] && [ $(( _edge2 - _edge1 )) -le 1 ] ||
+        fail "$1: the verdict's ink starts $_edge1 px in, the attributes' $_edge2 px"
+    echo "$1: ink $_edge1 and $_edge2 px in from the labels' left edge"
+}
+
+# The labels' boxes as the window placed them (where the screen is too
+# narrow for the form they grow taller than the form's proportions): sets
+# l1x l1y l1w l1h and l2x l2y l2w l2h.
+boxes_as_placed() {
+    _frame=$(wine "$helper" frame | tr -d '\r')
+    _box() { echo "$_frame" | sed -n "s/^$1 \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p"; }
+    read -r l1x l1y l1w l1h <<BOX
+$(_box label1)
+BOX
+    read -r l2x l2y l2w l2h <<BOX
+$(_box label2)
+BOX
+    [ -n "$l2h" ] || fail "no labels' boxes from the helper: $_frame"
+}
+
+# whole_at_least X Y W H LENGTH EM NAME: the label in that box of $shot reads
+# whole at some em from EM down to 0.8 of it; says which.
+whole_at_least() {
+    _em=$6
+    while [ $(( _em * 10 )) -ge $(( $6 * 8 )) ]; do
+        read -r _lines _characters _last <<READ
+$(/usr/bin/python3 "$(dirname "$0")/../tools/read-label.py" "$shot" "$1" "$2" "$3" "$4" "$_em")
+READ
+        [ "$_characters $_last" = "$5 stop" ] && break
+        _em=$(( _em - 1 ))
+    done
+    [ $(( _em * 10 )) -ge $(( $6 * 8 )) ] ||
+        fail "$7: not read whole at any em from $6 px down to 0.8 of it ($shot)"
+    echo "$7: $_lines lines, whole at $_em px of the message font's $6 px ($3 x $4 box)"
 }
 
 # The program's top-level X windows (its window, menus, tooltips), as xwininfo
@@ -210,10 +252,12 @@ readable() {
     [ "$(clipboard)" = "$want" ] || fail "the menu copied: $(clipboard)"
     echo "the menu: copied"
 
+    # Its two texts as children, the verdict first, as they read.
     msaa=$(wine "$helper" msaa | tr -d '\r')
     [ "$msaa" = "18|Orvenza|$want
-2 children" ] || fail "over MSAA: $msaa"
-    echo "over MSAA: a dialog (role 18) named Orvenza, described by the fortune, with its two texts"
+2 children
+$want" ] || fail "over MSAA: $msaa"
+    echo "over MSAA: a dialog (role 18) named Orvenza, described by the fortune, with its two texts, the verdict first"
     # Narrator's way in: a Window (50032) that is a dialog, named Orvenza,
     # whose full description and help text are the fortune; by UI
     # Automation's own client functions, and by IUIAutomation where the
@@ -318,6 +362,7 @@ READING
             expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "$font px, verdict $verdict"
             expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$em" "$length2" "$font px, its attributes"
             expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "$font px, its attributes"
+            expect_one_left_edge "$font px, verdict $verdict"
             # Set at the default 12 px, attributes in two lines get leading.
             { [ "$em" != 12 ] || [ "$_lines" != 2 ]; } ||
                 expect_leading "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$font px, its attributes"
@@ -534,10 +579,10 @@ The window could not be created." ] || fail "refused window: the box says $text"
 }
 
 # An 800 x 600 screen at 192 DPI: the form at 192 DPI (838 px wide) and its
-# frame would not fit, so it is laid out smaller (182 DPI: 794 x 258), the
-# whole frame, its close button included, inside the work area; the
-# fortune's longest verdict still whole, at the 20 px the window's DPI
-# allows at least.
+# frame would not fit, so it is laid out narrower (182 DPI: 794 px), its
+# labels taller where their text needs more lines at the message font's
+# 24 px, the whole frame, its close button included, inside the work area;
+# the fortune's longest verdict whole at no less than 0.8 of that size.
 case_small_screen_192dpi() {
     wineserver -k
     stop_x
@@ -546,8 +591,10 @@ case_small_screen_192dpi() {
     set_dpi 192
     # shellcheck disable=SC2317 # called by run_case, through AFTER_SHOT
     on_small_screen() {
-        expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 20 68 "800 x 600 at 192 DPI, verdict 4"
-        expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 20 34 "800 x 600 at 192 DPI, its attributes"
+        boxes_as_placed
+        whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" 68 24 "800 x 600 at 192 DPI, verdict 4"
+        whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" 34 24 "800 x 600 at 192 DPI, its attributes"
+        expect_one_left_edge "800 x 600 at 192 DPI"
         frame=$(wine "$helper" frame | tr -d '\r')
         echo "$frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $frame"
         echo "$frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $frame"
@@ -562,7 +609,7 @@ $rects
 RECTS
         echo "800 x 600 at 192 DPI: $(echo "$frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
     }
-    AFTER_SHOT=on_small_screen run_case 192dpi-800x600 "#FFFFFF" 3 339 794 258 182 "2007-02-09 10:00:00"
+    AFTER_SHOT=on_small_screen run_case 192dpi-800x600 "#FFFFFF" 3 317 794 280 182 "2007-02-09 10:00:00"
     # As it shows with the frame Wine draws itself: the X window is the whole
     # frame, title bar and buttons included, and lies on the screen.
     wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
@@ -578,6 +625,55 @@ RECTS
     "$X11_HELPER" close "$wid"
     wait_for_exit "$pid"
     [ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
+}
+
+# A large message font on a screen too narrow for the form at its size
+# (60 px on 1024 x 768, 36 px on 800 x 600, at 96 DPI): the form as wide as
+# the screen allows, its labels taller, so that the text keeps at least 0.8
+# of the message font's size in more lines; the whole fortune and the whole
+# frame on the screen, the labels' ink at one left edge. Verdict 4 is the
+# longest.
+large_font_on_small_screen() { # SCREEN FONT
+    wine "$helper" message-font "$2" >/dev/null
+    sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
+    pid=$!
+    wid=$(wait_for_window Orvenza 90) || fail "$1 at $2 px: no window titled Orvenza"
+    shot="$out/wine-small-screen-$2px.png"
+    boxes_as_placed
+    for _ in $(seq 50); do
+        import -window root "$shot"
+        [ "$(ink "$shot" "$l2x" "$l2y" "$l2w" "$l2h" '#FFFFFF')" -gt 100 ] && break
+        sleep 0.1
+    done
+    whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" 68 "$2" "$1 at $2 px, verdict 4"
+    whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" 34 "$2" "$1 at $2 px, its attributes"
+    expect_one_left_edge "$1 at $2 px"
+    screen_w=${1%x*} screen_h=${1#*x}
+    window=$(echo "$_frame" | sed -n 's/^window \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p')
+    read -r fx fy fw fh <<RECT
+$window
+RECT
+    { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le "$screen_w" ] &&
+        [ $(( fy + fh )) -le "$screen_h" ]; } || fail "$1 at $2 px: the window runs off the screen: $_frame"
+    { [ $(( l2y + l2h )) -le $(( fy + fh )) ] && [ $(( l1x + l1w )) -le $(( fx + fw )) ]; } ||
+        fail "$1 at $2 px: a label runs out of the window: $_frame"
+    echo "$1 at $2 px: window $fx,$fy ${fw}x$fh on the screen"
+    "$X11_HELPER" close "$wid"
+    wait_for_exit "$pid"
+    [ "$STATUS" = 0 ] || fail "$1 at $2 px: exit status $STATUS"
+}
+
+case_small_screen_60px() {
+    large_font_on_small_screen 1024x768 60
+}
+
+case_small_screen_36px() {
+    wineserver -k
+    stop_x
+    XVFB_SCREEN=800x600x24
+    start_xvfb
+    new_session
+    large_font_on_small_screen 800x600 36
 }
 
 # The case named first, in a copy of the prefix.

@@ -718,7 +718,7 @@ private Q_SLOTS:
     }
 
     // To assistive tools: a dialog named Orvenza whose description is the
-    // whole fortune; the labels carry their whole texts.
+    // whole fortune; the labels carry their whole texts, in reading order.
     void accessibleAsADialogWithTheFortune()
     {
         Form1 form([] { return SomeMoment; });
@@ -733,6 +733,19 @@ private Q_SLOTS:
                  ToQString(VerdictText(1)) + QLatin1Char('\n') + ToQString(AttributeText(10)));
         QAccessibleInterface* label1 = QAccessible::queryAccessibleInterface(Label(form, "Label1"));
         QCOMPARE(label1->text(QAccessible::Name), ToQString(VerdictText(1)));
+        // Its children as a reader walks them: the verdict, then the
+        // attributes, though Label2 is the window's first child.
+        QAccessibleInterface* label2 = QAccessible::queryAccessibleInterface(Label(form, "Label2"));
+        QCOMPARE(form.children().indexOf(Label(form, "Label2")) <
+                     form.children().indexOf(Label(form, "Label1")),
+                 true);
+        QCOMPARE(window->childCount(), 2);
+        QCOMPARE(window->child(0), label1);
+        QCOMPARE(window->child(1), label2);
+        QCOMPARE(window->indexOfChild(label1), 0);
+        QCOMPARE(window->indexOfChild(label2), 1);
+        QCOMPARE(window->child(2), nullptr);
+        QCOMPARE(label1->parent(), window);
         QCOMPARE(form.windowFlags() & Qt::WindowType_Mask, Qt::Window); // still a normal window
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
