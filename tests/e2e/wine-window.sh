@@ -69,7 +69,7 @@ expect_apart() {
 expect_one_left_edge() {
     _edge1=$(first_ink_column "$shot" "$l1x" "$l1y" "$l1w" "$l1h")
     _edge2=$(first_ink_column "$shot" "$l2x" "$l2y" "$l2w" "$l2h")
-    [ $(( _edge1 - _edge2 )) -le 1 ] && [ $(( _edge2 - _edge1 )) -le 1 ] ||
+    { [ $(( _edge1 - _edge2 )) -le 1 ] && [ $(( _edge2 - _edge1 )) -le 1 ]; } ||
         fail "$1: the verdict's ink starts $_edge1 px in, the attributes' $_edge2 px"
     echo "$1: ink $_edge1 and $_edge2 px in from the labels' left edge"
 }

@@ -478,6 +478,12 @@ private Q_SLOTS:
             QVERIFY(!inkedRows(0, layout.Lines.front().Baseline - em - 1));
             QVERIFY(!inkedRows(layout.Lines.back().Baseline + em / 4 + 1, label->height()));
         }
+        // One left edge: the verdict's ink and the attributes' start within a pixel.
+        const int edges[] = {
+            FirstInkColumn(Label(form, "Label1")->grab().toImage(), Label(form, "Label1")->BackColour()),
+            FirstInkColumn(Label(form, "Label2")->grab().toImage(), Label(form, "Label2")->BackColour())};
+        QVERIFY2(qAbs(edges[0] - edges[1]) <= 1,
+                 qPrintable(QStringLiteral("verdict %1 px in, attributes %2").arg(edges[0]).arg(edges[1])));
     }
 
     // The form's own layout, whatever area the screen reports: under a

@@ -145,6 +145,7 @@ void Form1::FollowTextSize()
     const form::FormBoxes boxes = form::BoxesAt(layoutDpi, FitLabels(desktopEm, layoutDpi, room));
     label1_->SetBox(ToQRect(boxes.Label1), inset);
     label2_->SetBox(ToQRect(boxes.Label2), inset);
+    AlignInk();
     const QSize client(boxes.Client.Width, boxes.Client.Height);
     setFixedSize(client);
     const std::optional<form::PixelRect> outer = form::Usable(ToEdges(frameGeometry()));
@@ -210,6 +211,19 @@ std::array<int, 2> Form1::FitLabels(int desktopEm, int layoutDpi, int room)
         label->SetSideMargin(side);
     }
     return grown;
+}
+
+// One left edge for the ink too, in the labels as laid out: the text whose
+// first characters stand further in (ぎ beside 数) moves left to the
+// other's, never into a narrower line.
+void Form1::AlignInk()
+{
+    for (WrappedLabel* label : {label1_, label2_})
+        label->SetInkShift(0);
+    const int indents[] = {label1_->InkIndent(), label2_->InkIndent()};
+    const int least = std::min(indents[0], indents[1]);
+    label1_->SetInkShift(indents[0] - least);
+    label2_->SetInkShift(indents[1] - least);
 }
 
 QString Form1::FortuneText() const

@@ -53,6 +53,7 @@ private:
     void FollowScreen(QScreen* screen);
     form::PixelSize FrameExtra() const;
     std::array<int, 2> FitLabels(int desktopEm, int layoutDpi, int room);
+    void AlignInk();
     void ShowMenu(QPoint at, bool fromKeyboard);
 
     Clock clock_;

@@ -61,6 +61,26 @@ form::InkRows InkOf(const QFont& font, const QString& text)
 
 } // namespace
 
+int InkIndentOf(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    // An em of room at the left: ink may stand left of the origin.
+    const int room = qCeil(metrics.height());
+    QImage ink(qCeil(metrics.horizontalAdvance(text)) + 2 * room, qCeil(metrics.height()) + 2,
+               QImage::Format_Alpha8);
+    ink.fill(0);
+    {
+        QPainter painter(&ink);
+        painter.setFont(font);
+        painter.drawText(QPointF(room, qCeil(metrics.ascent()) + 1), text);
+    }
+    for (int x = 0; x < ink.width(); ++x)
+        for (int y = 0; y < ink.height(); ++y)
+            if (ink.constScanLine(y)[x] >= 128)
+                return x - room;
+    return 0;
+}
+
 form::FontEm EmOf(const QFont& font, const QString& text)
 {
     const QRawFont raw = QRawFont::fromFont(font, QFontDatabase::Japanese);

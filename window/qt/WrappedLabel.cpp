@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+#include <climits>
+
 namespace tamrivex {
 
 WrappedLabel::WrappedLabel(const form::LabelDescription& description, QWidget* parent)
@@ -34,7 +37,8 @@ void WrappedLabel::ShowInstead(const QString& notice)
 
 void WrappedLabel::SetBox(const QRect& box, int inset)
 {
-    if (inset != inset_)
+    // (A hidden widget's resize event waits until it is shown.)
+    if (inset != inset_ || box.size() != size())
         layout_.reset();
     inset_ = inset;
     setFixedSize(box.size());
@@ -81,7 +85,24 @@ void WrappedLabel::SetSideMargin(int side)
     side_ = side;
 }
 
-WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font, QSize box, int side) const
+int WrappedLabel::InkIndent() const
+{
+    int indent = INT_MAX;
+    for (const DrawnLine& line : VisibleLayout().Lines)
+        if (!line.Text.isEmpty())
+            indent = std::min(indent, InkIndentOf(font(), line.Text.left(1)));
+    return indent == INT_MAX ? 0 : indent;
+}
+
+void WrappedLabel::SetInkShift(int shift)
+{
+    if (shift != shift_)
+        layout_.reset();
+    shift_ = shift;
+}
+
+WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font, QSize box, int side,
+                                            int shift) const
 {
     Layout layout;
     layout.Elided = !LayOut(text(), box, inset_, side, font,
@@ -89,7 +110,7 @@ WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font, QSize box, int si
                                 QString drawn = ToQString(line);
                                 if (ellipsis)
                                     drawn += QChar(form::Ellipsis);
-                                layout.Lines.append({drawn, left, baseline});
+                                layout.Lines.append({drawn, left - shift, baseline});
                             });
     return layout;
 }
@@ -99,9 +120,9 @@ const WrappedLabel::Layout& WrappedLabel::VisibleLayout() const
     if (layout_)
         return *layout_;
     if (tried_ && tried_->Font == font() && tried_->Box == size() && tried_->Inset == inset_ &&
-        side_ == 0 && tried_->Text == text())
+        side_ == 0 && shift_ == 0 && tried_->Text == text())
         return layout_.emplace(tried_->Lines);
-    return layout_.emplace(LayOutIn(font(), size(), side_));
+    return layout_.emplace(LayOutIn(font(), size(), side_, shift_));
 }
 
 // Tried flush: the side margin is the form's, chosen once the size is.

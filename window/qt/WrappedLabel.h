@@ -39,6 +39,12 @@ public:
     // its labels, so that they share a left edge.
     int SideMarginIn(const QFont& font, int taller = 0) const;
     void SetSideMargin(int side);
+    // Where its lines' ink starts, in its font: the least of their first
+    // characters' indents (InkIndentOf). The form moves the text of a label
+    // whose ink starts further in left by shift pixels, so that the labels'
+    // ink shares one edge.
+    int InkIndent() const;
+    void SetInkShift(int shift);
     // The text, laid out anew. (QLabel::setText tells nobody it changed.)
     void SetText(const QString& text);
     // Draws this notice, word-wrapped in the window's own face, in place of
@@ -66,7 +72,7 @@ private:
         QColor Text;
     };
     const Colours& CurrentColours() const;
-    Layout LayOutIn(const QFont& font, QSize box, int side) const;
+    Layout LayOutIn(const QFont& font, QSize box, int side, int shift = 0) const;
 
     // The last font tried for fit: the window sets the one that fits, so
     // the first paint finds its lines laid out (at start-up, half the work).
@@ -81,6 +87,7 @@ private:
     const form::LabelDescription& description_;
     int inset_ = 0;
     int side_ = 0;
+    int shift_ = 0;
     mutable std::optional<Tried> tried_;
     mutable std::optional<Layout> layout_;
     QString notice_;

@@ -5,6 +5,7 @@
 #include "window/win32/Ink.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace tamrivex::win32 {
 
@@ -106,6 +107,23 @@ std::array<int, 2> FitFont(FormState& state, int desktopEm, int room)
             state.SideMargin, form::SideMarginFor(texts[label], base[label].Width,
                                                   base[label].Height + grown[label], ems[label],
                                                   inset, MeasureIn(screen)));
+    // One left edge for the ink too: the text whose first characters stand
+    // further in (ぎ beside 数) moves left to the other's, never into a
+    // narrower line.
+    int indents[2]{};
+    for (int label : {0, 1}) {
+        int indent = INT_MAX;
+        form::LayOutText(texts[label], base[label].Width, base[label].Height + grown[label],
+                         ems[label], inset, state.SideMargin, MeasureIn(screen),
+                         [&](std::u16string_view line, bool, int, int) {
+                             if (!line.empty())
+                                 indent = std::min(indent, InkIndentOf(screen, line.substr(0, 1)));
+                         });
+        indents[label] = indent == INT_MAX ? 0 : indent;
+    }
+    const int least = std::min(indents[0], indents[1]);
+    state.Label1Shift = indents[0] - least;
+    state.Label2Shift = indents[1] - least;
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
     if (state.Tooltip)

@@ -80,6 +80,7 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     const int height = item.rcItem.bottom - item.rcItem.top;
 
     SetBkMode(dc, TRANSPARENT);
+    const int shift = state.ShiftOf(item.hwndItem);
     const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
     const bool whole = form::LayOutText(
         content, width, height, state.FontEmOf(item.hwndItem), form::Inset(state.LayoutDpi),
@@ -90,7 +91,7 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
                 drawn[i] = wchar_t(line[i]);
             if (ellipsis)
                 drawn[count] = wchar_t(form::Ellipsis);
-            ExtTextOutW(dc, item.rcItem.left + left, item.rcItem.top + baseline, ETO_CLIPPED,
+            ExtTextOutW(dc, item.rcItem.left + left - shift, item.rcItem.top + baseline, ETO_CLIPPED,
                         &item.rcItem, drawn, UINT(count + (ellipsis ? 1 : 0)), nullptr);
         });
     (GetDlgCtrlID(item.hwndItem) == Label1Id ? state.Label1Cut : state.Label2Cut) = !whole;

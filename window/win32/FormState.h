@@ -29,6 +29,11 @@ struct FormState {
     form::FontEm Label1Em{};
     form::FontEm Label2Em{};
     int SideMargin = 0; // both labels': one left edge
+    // How far left each label's text is drawn of the margin, so that their
+    // ink starts at one edge whatever their first characters' bearings.
+    int Label1Shift = 0;
+    int Label2Shift = 0;
+    int ShiftOf(HWND label) const { return label == Label1 ? Label1Shift : Label2Shift; }
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
     // The DPI the form's twips become pixels at: the window's, or more where
     // the desktop's text is larger than the form was drawn for.
