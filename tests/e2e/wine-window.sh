@@ -90,7 +90,8 @@ BOX
 }
 
 # whole_at_least X Y W H LENGTH EM NAME: the label in that box of $shot reads
-# whole at some em from EM down to 0.8 of it; says which.
+# whole at some em from EM (the message font's, or more) down to 0.8 of it;
+# says which.
 whole_at_least() {
     _em=$6
     while [ $(( _em * 10 )) -ge $(( $6 * 8 )) ]; do
@@ -102,7 +103,7 @@ READ
     done
     [ $(( _em * 10 )) -ge $(( $6 * 8 )) ] ||
         fail "$7: not read whole at any em from $6 px down to 0.8 of it ($shot)"
-    echo "$7: $_lines lines, whole at $_em px of the message font's $6 px ($3 x $4 box)"
+    echo "$7: $_lines lines, whole at $_em px, the largest from $6 px down ($3 x $4 box)"
 }
 
 # The program's top-level X windows (its window, menus, tooltips), as xwininfo
@@ -436,19 +437,14 @@ case_dpi_120() {
 
 # 250 % text at 120 DPI (a 30 px message font): a form laid out at 240 DPI
 # would be 1048 px wide, more than the screen's 1024. It grows only as far as
-# the window, frame included, fits (233 DPI: 1017 x 330 and a 3 px border
-# each side), moved left from 181 to stay whole on the screen; verdict 1 and
-# its attributes show whole at the desktop's 30 px.
-too_large() {
-    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 30 55 "too large, verdict 1"
-    expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "too large, verdict 1"
-    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 30 39 "too large, its attributes"
-    expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "too large, its attributes"
-}
+# the window, frame included, fits (233 DPI: 1017 px wide and a 3 px border
+# each side), moved left from 181 to stay whole on the screen, its labels
+# taller where their lines need it; verdict 1 and its attributes show whole
+# at 0.8 of the desktop's 30 px at least (Wine 8 sets them at 30 px in the
+# form's own height; Wine 10's ink takes a row more, and a line more).
 case_dpi_120_text_250() {
     set_dpi 120
-    wine "$helper" message-font 30 >/dev/null
-    AFTER_SHOT=too_large run_case 120dpi-text250 "#FFFFFF" 4 250 1017 330 233 "2007-02-05 14:20:00"
+    large_font_on_small_screen 1024x768 30 "2007-02-05 14:20:00" 55 39 1017
 }
 
 # A right click on the title bar opens the window's system menu, not the
@@ -581,7 +577,7 @@ The window could not be created." ] || fail "refused window: the box says $text"
 # An 800 x 600 screen at 192 DPI: the form at 192 DPI (838 px wide) and its
 # frame would not fit, so it is laid out narrower (182 DPI: 794 px), its
 # labels taller where their text needs more lines at the message font's
-# 24 px, the whole frame, its close button included, inside the work area;
+# size, the whole frame, its close button included, inside the work area;
 # the fortune's longest verdict whole at no less than 0.8 of that size.
 case_small_screen_192dpi() {
     wineserver -k
@@ -592,8 +588,9 @@ case_small_screen_192dpi() {
     # shellcheck disable=SC2317 # called by run_case, through AFTER_SHOT
     on_small_screen() {
         boxes_as_placed
-        whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" 68 24 "800 x 600 at 192 DPI, verdict 4"
-        whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" 34 24 "800 x 600 at 192 DPI, its attributes"
+        # (Wine's own message font: 11 px at 96 DPI, 22 px here.)
+        whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" 68 22 "800 x 600 at 192 DPI, verdict 4"
+        whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" 34 22 "800 x 600 at 192 DPI, its attributes"
         expect_one_left_edge "800 x 600 at 192 DPI"
         frame=$(wine "$helper" frame | tr -d '\r')
         echo "$frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $frame"
@@ -631,11 +628,11 @@ RECTS
 # (60 px on 1024 x 768, 36 px on 800 x 600, at 96 DPI): the form as wide as
 # the screen allows, its labels taller, so that the text keeps at least 0.8
 # of the message font's size in more lines; the whole fortune and the whole
-# frame on the screen, the labels' ink at one left edge. Verdict 4 is the
-# longest.
-large_font_on_small_screen() { # SCREEN FONT
+# frame on the screen, the labels' ink at one left edge. Verdict 4 (the
+# longest) unless another moment is given.
+large_font_on_small_screen() { # SCREEN FONT [MOMENT VERDICT'S-LENGTH ATTRIBUTES'-LENGTH CLIENT-WIDTH]
     wine "$helper" message-font "$2" >/dev/null
-    sh "$AT_MOMENT" "2007-02-09 10:00:00" wine "$exe" &
+    sh "$AT_MOMENT" "${3:-2007-02-09 10:00:00}" wine "$exe" &
     pid=$!
     wid=$(wait_for_window Orvenza 90) || fail "$1 at $2 px: no window titled Orvenza"
     shot="$out/wine-small-screen-$2px.png"
@@ -645,8 +642,12 @@ large_font_on_small_screen() { # SCREEN FONT
         [ "$(ink "$shot" "$l2x" "$l2y" "$l2w" "$l2h" '#FFFFFF')" -gt 100 ] && break
         sleep 0.1
     done
-    whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" 68 "$2" "$1 at $2 px, verdict 4"
-    whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" 34 "$2" "$1 at $2 px, its attributes"
+    whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" "${4:-68}" "$2" "$1 at $2 px, the verdict"
+    whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" "${5:-34}" "$2" "$1 at $2 px, its attributes"
+    if [ -n "${6:-}" ]; then
+        _client_w=$(window_field "$wid" Width)
+        [ "$_client_w" = "$6" ] || fail "$1 at $2 px: the client area is $_client_w px wide, want $6"
+    fi
     expect_one_left_edge "$1 at $2 px"
     screen_w=${1%x*} screen_h=${1#*x}
     window=$(echo "$_frame" | sed -n 's/^window \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p')

@@ -31,8 +31,6 @@ QFont JapaneseFont(const QFont& desktopFont)
     return font;
 }
 
-namespace {
-
 // The text drawn on one line, as the labels draw it, and the rows above and
 // below its baseline where some pixel is at least half covered.
 form::InkRows InkOf(const QFont& font, const QString& text)
@@ -58,8 +56,6 @@ form::InkRows InkOf(const QFont& font, const QString& text)
         return {0, 0};
     return {ascent - top, bottom + 1 - ascent};
 }
-
-} // namespace
 
 int InkIndentOf(const QFont& font, const QString& text)
 {

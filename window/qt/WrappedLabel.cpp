@@ -1,5 +1,7 @@
 #include "window/qt/WrappedLabel.h"
 
+#include "window/LineInk.h"
+
 #include "window/qt/Conversions.h"
 #include "window/qt/JapaneseFont.h"
 #include "window/qt/QtColours.h"
@@ -55,13 +57,24 @@ auto MeasureIn(const QFontMetricsF& metrics)
     };
 }
 
+// The font's measure for a text in this box: with the ink of the lines that
+// meet, where the whole text's ink would keep it from showing whole.
+form::FontEm SetEm(const QString& text, QSize box, int inset, const QFont& font,
+                   const QFontMetricsF& metrics)
+{
+    return form::WithInkOfLinesThatMeet(
+        ToUtf16View(text), box.width(), box.height(), inset, EmOf(font, text), MeasureIn(metrics),
+        [&](std::u16string_view line) { return InkOf(font, ToQString(line)); });
+}
+
 // The shared layout rule for a text in this box and font.
 template <typename Emit>
 bool LayOut(const QString& text, QSize box, int inset, int side, const QFont& font, Emit emit)
 {
     const QFontMetricsF metrics(font);
-    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), EmOf(font, text), inset,
-                            side, MeasureIn(metrics), emit);
+    return form::LayOutText(ToUtf16View(text), box.width(), box.height(),
+                            SetEm(text, box, inset, font, metrics), inset, side, MeasureIn(metrics),
+                            emit);
 }
 
 } // namespace
@@ -69,8 +82,10 @@ bool LayOut(const QString& text, QSize box, int inset, int side, const QFont& fo
 int WrappedLabel::SideMarginIn(const QFont& font, int taller) const
 {
     const QFontMetricsF metrics(font);
-    return form::SideMarginFor(ToUtf16View(text()), width(), height() + taller,
-                               EmOf(font, text()), inset_, MeasureIn(metrics));
+    const QSize box = size() + QSize(0, taller);
+    return form::SideMarginFor(ToUtf16View(text()), box.width(), box.height(),
+                               SetEm(text(), box, inset_, font, metrics), inset_,
+                               MeasureIn(metrics));
 }
 
 int WrappedLabel::TightestPitch(const QFont& font) const

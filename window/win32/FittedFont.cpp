@@ -1,6 +1,7 @@
 #include "window/win32/FittedFont.h"
 
 #include "window/FormScale.h"
+#include "window/LineInk.h"
 
 #include "window/win32/Ink.h"
 
@@ -69,14 +70,21 @@ std::array<int, 2> FitFont(FormState& state, int desktopEm, int room)
     const form::PixelRect base[] = {boxes.Label1, boxes.Label2};
     const int inset = form::Inset(state.LayoutDpi);
     HDC screen = GetDC(nullptr);
-    // Each label's measure in the font being tried.
+    // Each label's measure in the font being tried, its whole text's ink.
     form::FontEm ems[2]{};
+    // The same with the ink of its lines that meet, in its box that much taller.
+    const auto setIn = [&](int label, int taller) {
+        return form::WithInkOfLinesThatMeet(
+            texts[label], base[label].Width, base[label].Height + taller, inset, ems[label],
+            MeasureIn(screen), [&](std::u16string_view line) { return InkOf(screen, line); });
+    };
     const auto taller = [&] {
         return form::TallerToShowWhole(
             room,
             [&](int label, int taller) {
                 return form::FitsWhole(texts[label], base[label].Width,
-                                       base[label].Height + taller, ems[label], MeasureIn(screen));
+                                       base[label].Height + taller, setIn(label, taller),
+                                       MeasureIn(screen));
             },
             [&](int label) { return form::TightestPitch(ems[label]); });
     };
@@ -98,6 +106,8 @@ std::array<int, 2> FitFont(FormState& state, int desktopEm, int room)
     for (int label : {0, 1})
         ems[label] = EmOf(screen, em, texts[label]);
     const std::array<int, 2> grown = taller().value_or(std::array<int, 2>{});
+    for (int label : {0, 1})
+        ems[label] = setIn(label, grown[label]);
     state.Label1Em = ems[0];
     state.Label2Em = ems[1];
     // One left edge: the inset only where neither label loses a line to it.
