@@ -125,6 +125,27 @@ static_assert(TallerToShowWhole(
 static_assert(!TallerToShowWhole(
     0, [](int label, int) { return label == 1; }, [](int) { return 13; }));
 
+// Then what is left of room goes to the labels' leading, the verdict's
+// first: leading(label, taller) is how much more height that label would
+// take to set its lines as far apart as a box with room sets them. (No room
+// where the form fits: nothing grows.)
+template <typename Leading>
+constexpr std::array<int, 2> WithLeading(std::array<int, 2> taller, int room, Leading leading)
+{
+    for (int label : {0, 1}) {
+        const int left = room - taller[0] - taller[1];
+        const int wanted = leading(label, taller[label]);
+        taller[label] += wanted < left ? (wanted > 0 ? wanted : 0) : left;
+    }
+    return taller;
+}
+static_assert(WithLeading({13, 0}, 40, [](int, int) { return 12; }) == std::array<int, 2>{25, 12});
+static_assert(WithLeading({13, 13}, 30, [](int, int) { return 12; }) ==
+              std::array<int, 2>{17, 13}); // room for 4 px more only
+static_assert(WithLeading({0, 0}, 40, [](int label, int) { return label == 1 ? 12 : 0; }) ==
+              std::array<int, 2>{0, 12});
+static_assert(WithLeading({0, 0}, 0, [](int, int) { return 12; }) == std::array<int, 2>{0, 0});
+
 // A window's outer rectangle moved left or up only as far as it takes to lie
 // inside the area; where it is larger than the area, its left or top edge
 // stays at the area's.

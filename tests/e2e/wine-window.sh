@@ -76,7 +76,8 @@ expect_one_left_edge() {
 
 # The labels' boxes as the window placed them (where the screen is too
 # narrow for the form they grow taller than the form's proportions): sets
-# l1x l1y l1w l1h and l2x l2y l2w l2h.
+# l1x l1y l1w l1h and l2x l2y l2w l2h, and message_em, the message font's em
+# as the program reads it at its window's DPI.
 boxes_as_placed() {
     _frame=$(wine "$helper" frame | tr -d '\r')
     _box() { echo "$_frame" | sed -n "s/^$1 \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p"; }
@@ -87,11 +88,11 @@ BOX
 $(_box label2)
 BOX
     [ -n "$l2h" ] || fail "no labels' boxes from the helper: $_frame"
+    message_em=$(echo "$_frame" | sed -n 's/^message-font //p')
 }
 
 # whole_at_least X Y W H LENGTH EM NAME: the label in that box of $shot reads
-# whole at some em from EM (the message font's, or more) down to 0.8 of it;
-# says which.
+# whole at some em from EM (the message font's) down to 0.8 of it; says which.
 whole_at_least() {
     _em=$6
     while [ $(( _em * 10 )) -ge $(( $6 * 8 )) ]; do
@@ -103,7 +104,7 @@ READ
     done
     [ $(( _em * 10 )) -ge $(( $6 * 8 )) ] ||
         fail "$7: not read whole at any em from $6 px down to 0.8 of it ($shot)"
-    echo "$7: $_lines lines, whole at $_em px, the largest from $6 px down ($3 x $4 box)"
+    echo "$7: $_lines lines, whole at $_em px of the message font's $6 px ($3 x $4 box)"
 }
 
 # The program's top-level X windows (its window, menus, tooltips), as xwininfo
@@ -440,8 +441,8 @@ case_dpi_120() {
 # the window, frame included, fits (233 DPI: 1017 px wide and a 3 px border
 # each side), moved left from 181 to stay whole on the screen, its labels
 # taller where their lines need it; verdict 1 and its attributes show whole
-# at 0.8 of the desktop's 30 px at least (Wine 8 sets them at 30 px in the
-# form's own height; Wine 10's ink takes a row more, and a line more).
+# at 0.8 of the message font at least (Wine 10 reads it as 37 px at 120
+# DPI, and its labels take a line more).
 case_dpi_120_text_250() {
     set_dpi 120
     large_font_on_small_screen 1024x768 30 "2007-02-05 14:20:00" 55 39 1017
@@ -585,28 +586,19 @@ case_small_screen_192dpi() {
     XVFB_SCREEN=800x600x24
     start_xvfb
     set_dpi 192
-    # shellcheck disable=SC2317 # called by run_case, through AFTER_SHOT
-    on_small_screen() {
-        boxes_as_placed
-        # (Wine's own message font: 11 px at 96 DPI, 22 px here.)
-        whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" 68 22 "800 x 600 at 192 DPI, verdict 4"
-        whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" 34 22 "800 x 600 at 192 DPI, its attributes"
-        expect_one_left_edge "800 x 600 at 192 DPI"
-        frame=$(wine "$helper" frame | tr -d '\r')
-        echo "$frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $frame"
-        echo "$frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $frame"
-        # The window's rectangle and, where DWM gives it, its visible frame.
-        rects=$(echo "$frame" | sed -n 's/^\(window\|frame\) \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\2 \3 \4 \5/p')
-        [ -n "$rects" ] || fail "800 x 600: no rectangle for the window: $frame"
-        while read -r fx fy fw fh; do
-            { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le 800 ] &&
-                [ $(( fy + fh )) -le 600 ]; } || fail "800 x 600: the frame runs off the screen: $frame"
-        done <<RECTS
+    large_font_on_small_screen 800x600 ""
+    echo "$_frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $_frame"
+    echo "$_frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $_frame"
+    # The window's rectangle and, where DWM gives it, its visible frame.
+    rects=$(echo "$_frame" | sed -n 's/^\(window\|frame\) \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\2 \3 \4 \5/p')
+    [ -n "$rects" ] || fail "800 x 600: no rectangle for the window: $_frame"
+    while read -r fx fy fw fh; do
+        { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le 800 ] &&
+            [ $(( fy + fh )) -le 600 ]; } || fail "800 x 600: the frame runs off the screen: $_frame"
+    done <<RECTS
 $rects
 RECTS
-        echo "800 x 600 at 192 DPI: $(echo "$frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
-    }
-    AFTER_SHOT=on_small_screen run_case 192dpi-800x600 "#FFFFFF" 3 317 794 280 182 "2007-02-09 10:00:00"
+    echo "800 x 600 at 192 DPI: $(echo "$_frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
     # As it shows with the frame Wine draws itself: the X window is the whole
     # frame, title bar and buttons included, and lies on the screen.
     wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
@@ -629,39 +621,42 @@ RECTS
 # the screen allows, its labels taller, so that the text keeps at least 0.8
 # of the message font's size in more lines; the whole fortune and the whole
 # frame on the screen, the labels' ink at one left edge. Verdict 4 (the
-# longest) unless another moment is given.
+# longest) unless another moment is given; Wine's own message font where
+# FONT is empty. Sets _frame (win32-helper frame).
 large_font_on_small_screen() { # SCREEN FONT [MOMENT VERDICT'S-LENGTH ATTRIBUTES'-LENGTH CLIENT-WIDTH]
-    wine "$helper" message-font "$2" >/dev/null
+    [ -z "$2" ] || wine "$helper" message-font "$2" >/dev/null
+    _at=${2:+$2 px}
+    _at=${_at:-its own message font}
     sh "$AT_MOMENT" "${3:-2007-02-09 10:00:00}" wine "$exe" &
     pid=$!
-    wid=$(wait_for_window Orvenza 90) || fail "$1 at $2 px: no window titled Orvenza"
-    shot="$out/wine-small-screen-$2px.png"
+    wid=$(wait_for_window Orvenza 90) || fail "$1 at $_at: no window titled Orvenza"
+    shot="$out/wine-small-screen-${2:-own}px-$1.png"
     boxes_as_placed
     for _ in $(seq 50); do
         import -window root "$shot"
         [ "$(ink "$shot" "$l2x" "$l2y" "$l2w" "$l2h" '#FFFFFF')" -gt 100 ] && break
         sleep 0.1
     done
-    whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" "${4:-68}" "$2" "$1 at $2 px, the verdict"
-    whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" "${5:-34}" "$2" "$1 at $2 px, its attributes"
+    whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" "${4:-68}" "$message_em" "$1 at $_at, the verdict"
+    whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" "${5:-34}" "$message_em" "$1 at $_at, its attributes"
     if [ -n "${6:-}" ]; then
         _client_w=$(window_field "$wid" Width)
-        [ "$_client_w" = "$6" ] || fail "$1 at $2 px: the client area is $_client_w px wide, want $6"
+        [ "$_client_w" = "$6" ] || fail "$1 at $_at: the client area is $_client_w px wide, want $6"
     fi
-    expect_one_left_edge "$1 at $2 px"
+    expect_one_left_edge "$1 at $_at"
     screen_w=${1%x*} screen_h=${1#*x}
     window=$(echo "$_frame" | sed -n 's/^window \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p')
     read -r fx fy fw fh <<RECT
 $window
 RECT
     { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le "$screen_w" ] &&
-        [ $(( fy + fh )) -le "$screen_h" ]; } || fail "$1 at $2 px: the window runs off the screen: $_frame"
+        [ $(( fy + fh )) -le "$screen_h" ]; } || fail "$1 at $_at: the window runs off the screen: $_frame"
     { [ $(( l2y + l2h )) -le $(( fy + fh )) ] && [ $(( l1x + l1w )) -le $(( fx + fw )) ]; } ||
-        fail "$1 at $2 px: a label runs out of the window: $_frame"
-    echo "$1 at $2 px: window $fx,$fy ${fw}x$fh on the screen"
+        fail "$1 at $_at: a label runs out of the window: $_frame"
+    echo "$1 at $_at: window $fx,$fy ${fw}x$fh on the screen"
     "$X11_HELPER" close "$wid"
     wait_for_exit "$pid"
-    [ "$STATUS" = 0 ] || fail "$1 at $2 px: exit status $STATUS"
+    [ "$STATUS" = 0 ] || fail "$1 at $_at: exit status $STATUS"
 }
 
 case_small_screen_60px() {

@@ -29,7 +29,8 @@
 //                                   window of the program's class to open
 //   win32-helper frame              the program's window: its rectangle, its
 //                                   frame as DWM gives it, its monitor's work
-//                                   area, its DPI and its labels' boxes
+//                                   area, its DPI, its message font's em and
+//                                   its labels' boxes
 //   win32-helper display W H        change the display's resolution, as the
 //                                   display settings do (Windows then tells
 //                                   every window: WM_DISPLAYCHANGE)
@@ -617,6 +618,15 @@ int Frame()
     GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
     print("work", monitor.rcWork);
     std::printf("dpi %u\n", GetDpiForWindow(form));
+    // The message font's em as the program reads it, at its window's DPI
+    // (Wine 10 scales the one set at 96 DPI; Wine 8 does not).
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                               GetDpiForWindow(form));
+    std::printf("message-font %ld\n", metrics.lfMessageFont.lfHeight < 0
+                                           ? -metrics.lfMessageFont.lfHeight
+                                           : metrics.lfMessageFont.lfHeight);
     // The labels' boxes on the screen (Label1 is child 1, Label2 child 2).
     for (int id : {1, 2}) {
         RECT box{};

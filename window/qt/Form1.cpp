@@ -185,7 +185,8 @@ form::PixelSize Form1::FrameExtra() const
 // One size for both labels: the desktop's, or the largest below it (down to
 // the floor, which is lower where the screen made the form smaller than at
 // 96 DPI) at which the verdict and the attributes both show whole, in boxes
-// made taller by no more than room between them; and one side margin for
+// made taller by no more than room between them (what is left of it going to
+// the leading of the ones that grew); and one side margin for
 // both, the inset only where neither loses a line to it. Returns how much
 // taller each box is to be (nothing where the text is cut even so).
 std::array<int, 2> Form1::FitLabels(int desktopEm, int layoutDpi, int room)
@@ -203,7 +204,9 @@ std::array<int, 2> Form1::FitLabels(int desktopEm, int layoutDpi, int room)
         return taller().has_value();
     });
     japanese.setPixelSize(em);
-    const std::array<int, 2> grown = taller().value_or(std::array<int, 2>{});
+    const std::array<int, 2> grown = form::WithLeading(
+        taller().value_or(std::array<int, 2>{}), room,
+        [&](int label, int taller) { return labels[label]->LeadingToGrow(japanese, taller); });
     const int side = std::min(label1_->SideMarginIn(japanese, grown[0]),
                     label2_->SideMarginIn(japanese, grown[1]));
     for (WrappedLabel* label : {label1_, label2_}) {

@@ -1,5 +1,6 @@
 #include "window/qt/WrappedLabel.h"
 
+#include "window/GrownLeading.h"
 #include "window/LineInk.h"
 
 #include "window/qt/Conversions.h"
@@ -91,6 +92,15 @@ int WrappedLabel::SideMarginIn(const QFont& font, int taller) const
 int WrappedLabel::TightestPitch(const QFont& font) const
 {
     return form::TightestPitch(EmOf(font, text()));
+}
+
+int WrappedLabel::LeadingToGrow(const QFont& font, int taller) const
+{
+    const QSize box = size() + QSize(0, taller);
+    const Layout layout = LayOutIn(font, box, 0);
+    const QFontMetricsF metrics(font);
+    return form::LeadingToGrow(int(layout.Lines.size()), box.height(), inset_,
+                               SetEm(text(), box, inset_, font, metrics));
 }
 
 void WrappedLabel::SetSideMargin(int side)

@@ -58,6 +58,9 @@ public:
     // least in it (what a line more takes).
     bool FitsWhole(const QFont& font, int taller = 0) const;
     int TightestPitch(const QFont& font) const;
+    // How much more than taller its box would take for its lines to be
+    // set as far apart as a box with room sets them (form::LeadingToGrow).
+    int LeadingToGrow(const QFont& font, int taller) const;
     QColor BackColour() const;
     QColor TextColour() const;
 

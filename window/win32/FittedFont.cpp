@@ -1,6 +1,7 @@
 #include "window/win32/FittedFont.h"
 
 #include "window/FormScale.h"
+#include "window/GrownLeading.h"
 #include "window/LineInk.h"
 
 #include "window/win32/Ink.h"
@@ -105,7 +106,16 @@ std::array<int, 2> FitFont(FormState& state, int desktopEm, int room)
     HGDIOBJ previous = SelectObject(screen, state.Font);
     for (int label : {0, 1})
         ems[label] = EmOf(screen, em, texts[label]);
-    const std::array<int, 2> grown = taller().value_or(std::array<int, 2>{});
+    // What room is left goes to the leading of the boxes that grew.
+    const std::array<int, 2> grown = form::WithLeading(
+        taller().value_or(std::array<int, 2>{}), room, [&](int label, int taller) {
+            const form::FontEm set = setIn(label, taller);
+            int lines = 0;
+            form::LayOutText(texts[label], base[label].Width, base[label].Height + taller, set,
+                             inset, 0, MeasureIn(screen),
+                             [&](std::u16string_view, bool, int, int) { ++lines; });
+            return form::LeadingToGrow(lines, base[label].Height + taller, inset, set);
+        });
     for (int label : {0, 1})
         ems[label] = setIn(label, grown[label]);
     state.Label1Em = ems[0];
