@@ -14,19 +14,27 @@ run="
     fonts-ipaexfont-gothic
 "
 test="
-    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace locales
+    libgtest-dev libbenchmark-dev libxdamage-dev libxft-dev libx11-dev strace locales libicu-dev
     fonts-noto-cjk
-    xvfb x11-utils x11-xserver-utils xdotool xclip imagemagick faketime openbox qt6ct tesseract-ocr
+    xvfb x11-utils x11-xserver-utils xdotool xclip imagemagick faketime openbox qt6ct tesseract-ocr xsettingsd
     dbus at-spi2-core python3-pyatspi orca weston
     g++-mingw-w64-x86-64 wine wine64 icoutils
     desktop-file-utils appstream dpkg-dev file lintian devscripts man-db groff-base
     shellcheck strip-nondeterminism zip unzip git xauth
 "
+# What apt's Recommends add to Qt on Debian 13 (libqt6gui6's, which a user
+# who installs with apt as it comes has): Qt's GTK theme, which Qt then
+# prefers under GNOME, and its SVG plugins. The tests run with them there
+# and without them on Debian 12, so either kind of machine meets both.
+recommends="qt6-gtk-platformtheme qt6-svg-plugins"
 case ${1:-test} in
 run) packages=$run ;;
 test) packages="$run $test" ;;
 *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
+if [ "${1:-test}" = test ] && grep -q '^VERSION_CODENAME=trixie$' /etc/os-release; then
+    packages="$packages $recommends"
+fi
 
 missing=""
 for p in $packages; do

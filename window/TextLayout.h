@@ -3,10 +3,12 @@
 // How a label's text is set in its fixed box, for every toolkit's window:
 // Japanese one line per em rounded up to a whole pixel, or further apart
 // where the text's ink needs it, so that at least one row of pixels stays
-// clear between two lines' ink in every font; lines broken greedily
-// by measured advance with the basic kinsoku rules (no line opens with
-// closing punctuation or a small kana, none ends with an opening bracket);
-// whole lines only, and "…" ending the last line where the text is cut.
+// clear between two lines' ink in every font; how many lines a text takes
+// as a greedy break by measured advance with the basic kinsoku rules would
+// set it, and within those lines, for our own texts, breaks between phrases
+// where they fit, else between words, else by character; whole lines only,
+// and "…" ending the last line where the text is cut. A comma or full stop
+// before an opening bracket stands half an em closer to it, measured so.
 // How many lines a box holds, and so what size of font fits, follows from
 // those tightest lines alone. What height the box then has to spare for the
 // lines it sets goes first to a clear margin at its top and bottom, then to
@@ -18,24 +20,15 @@
 // for the toolkit to cut at the box's bottom edge: a label is never blank.
 // Text is UTF-16 in the Basic Multilingual Plane, as all of ours is.
 
+#include "window/BreakOpportunities.h"
+#include "window/Kinsoku.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
 
 namespace tamrivex::form {
-
-constexpr bool MayNotStartLine(char16_t c)
-{
-    return std::u16string_view(
-               u"、。，．・：；？！ー」』）〕］｝〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ")
-               .find(c) != std::u16string_view::npos;
-}
-
-constexpr bool MayNotEndLine(char16_t c)
-{
-    return std::u16string_view(u"「『（〔［｛〈《【").find(c) != std::u16string_view::npos;
-}
 
 // The first n characters. (substr would add a bounds check that can throw.)
 constexpr std::u16string_view Head(std::u16string_view text, std::size_t n)
@@ -169,52 +162,229 @@ struct Broken {
     bool Whole;
 };
 
+namespace detail {
+
+// A part of a text from one offset to another. (substr would add a bounds
+// check that can throw.)
+constexpr std::u16string_view Part(std::u16string_view text, std::size_t from, std::size_t to)
+{
+    return {text.data() + from, to - from};
+}
+
+// The most characters from the start of text within the width, and at least
+// one, so a line always advances. A head's advance grows with each
+// character, so halving finds what walking would, in a few measures, not
+// one per character (each a shaping of the whole head); a last line, the
+// whole rest, takes one.
+template <typename Measure>
+std::size_t MostThatFit(std::u16string_view text, int width, Measure& measure)
+{
+    if (measure(text) <= width)
+        return text.size();
+    std::size_t fit = 1, over = text.size();
+    while (over - fit > 1) {
+        const std::size_t middle = fit + (over - fit) / 2;
+        if (measure(Head(text, middle)) <= width)
+            fit = middle;
+        else
+            over = middle;
+    }
+    return fit;
+}
+
+// The length of the line a greedy break by character takes from the start
+// of text: the most that fit, a break kinsoku forbids pulled back, and
+// where no allowed break is left, made where the width ends after all.
+template <typename Measure>
+std::size_t GreedyLine(std::u16string_view text, int width, Measure& measure)
+{
+    const std::size_t fit = MostThatFit(text, width, measure);
+    auto forbidden = [&](std::size_t at) { return at < text.size() && !KinsokuAllows(text, at); };
+    std::size_t length = fit;
+    while (length > 1 && forbidden(length))
+        --length;
+    return forbidden(length) ? fit : length;
+}
+
+// The breaks a line may end at: the table's of at least a kind, or any
+// character's (Char) as GreedyLine takes them.
+enum class Least { Char, Word, Phrase };
+
+// A text of the table as the caller holds it, and its breaks: lines are
+// views of, and measures are of, the caller's characters (which MeasureOnce
+// knows from the break by character), not the table's copy.
+struct TableText {
+    std::u16string_view Text;
+    const TextBreaks& Table;
+};
+
+// Where the line from `from` ends at its furthest, within the width, at a
+// break of at least the kind; the text's end counts as every kind. 0 where
+// no such break is within the width. (From the most characters that fit, as
+// the break by character finds them: from the same start, the same
+// measures.)
+template <typename Measure>
+std::size_t LineEnd(TableText text, std::size_t from, int width, Least least, Measure& measure)
+{
+    const std::u16string_view rest = Part(text.Text, from, text.Text.size());
+    if (least == Least::Char)
+        return from + GreedyLine(rest, width, measure);
+    const std::size_t most = from + MostThatFit(rest, width, measure);
+    if (most == text.Text.size())
+        return most;
+    const TextBreaks& table = text.Table;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < table.Count && table.Breaks[i].At <= most; ++i)
+        if (table.Breaks[i].At > from && int(table.Breaks[i].Kind) >= int(least))
+            end = table.Breaks[i].At;
+    return end;
+}
+
+// Whether the text from `from` can be set in so many lines at breaks of at
+// least the kind. (Taking the furthest break each line needs the fewest.)
+template <typename Measure>
+bool Settable(TableText text, std::size_t from, int lines, int width, Least least, Measure& measure)
+{
+    for (; from < text.Text.size(); --lines) {
+        if (lines == 0)
+            return false;
+        from = LineEnd(text, from, width, least, measure);
+        if (from == 0)
+            return false;
+    }
+    return true;
+}
+
+// The text of the table in at most `lines` lines, at the best breaks that
+// set it so: between phrases only, where that fits; else between phrases
+// and words; else by character too. Each line then ends at the furthest
+// break between phrases, else between words, else by character, from which
+// the rest can still be set so. Emits the lines and returns how many.
+template <typename Measure, typename Emit>
+int BreakBetweenPhrases(TableText text, int width, int lines, Measure& measure, Emit& emit)
+{
+    Least least = Least::Phrase;
+    while (least != Least::Char && !Settable(text, 0, lines, width, least, measure))
+        least = Least(int(least) - 1);
+    const std::size_t length = text.Text.size();
+    int count = 0;
+    for (std::size_t from = 0; from < length; ++count) {
+        std::size_t to = 0;
+        for (Least kind = Least::Phrase;; kind = Least(int(kind) - 1)) {
+            const std::size_t end = LineEnd(text, from, width, kind, measure);
+            if (kind == least ||
+                (end != 0 && Settable(text, end, lines - count - 1, width, least, measure))) {
+                to = end;
+                break;
+            }
+        }
+        if (to <= from) // (only where a measure is not monotonic)
+            to = from + GreedyLine(Part(text.Text, from, length), width, measure);
+        emit(Part(text.Text, from, to), false);
+        from = to;
+    }
+    return count;
+}
+
+} // namespace detail
+
+// How a greedy break by character sets the text: how many lines, and
+// whether it is whole in them.
+template <typename Measure>
+Broken GreedyLines(std::u16string_view text, int width, int maxLines, Measure& measure)
+{
+    int lines = 0;
+    for (; !text.empty() && lines < maxLines; ++lines)
+        text.remove_prefix(detail::GreedyLine(text, width, measure));
+    return {lines, text.empty()};
+}
+
 // Calls emit(std::u16string_view line, bool ellipsis) for each line from
 // the top; ellipsis asks for "…" after the line. measure(std::u16string_view)
-// gives an advance in pixels.
+// gives an advance in pixels. How many lines a text takes, and whether it
+// shows whole, is what a greedy break by character gives, as it always did;
+// a text of the table (BreakOpportunities.h) shown whole then breaks at its
+// best breaks within those lines, which so never cost a line or a pixel.
 template <typename Measure, typename Emit>
 Broken BreakLines(std::u16string_view text, int width, int maxLines, Measure&& measure, Emit emit)
 {
-    for (int lines = 0; !text.empty(); ++lines) {
-        if (lines == maxLines)
-            return {lines, false};
-        // The longest head within the width, and at least one character, so
-        // it always advances. A head's advance grows with each character, so
-        // halving finds what walking would, in a few measures, not one per
-        // character (each a shaping of the whole head).
-        std::size_t fit = 1, over = text.size() + 1;
-        while (over - fit > 1) {
-            const std::size_t middle = fit + (over - fit) / 2;
-            if (measure(Head(text, middle)) <= width)
-                fit = middle;
-            else
-                over = middle;
-        }
-        // Kinsoku: pull a forbidden break back; where no allowed break is
-        // left, break where the width ends after all.
-        auto forbidden = [&](std::size_t at) {
-            return at < text.size() && (MayNotStartLine(text[at]) || MayNotEndLine(text[at - 1]));
-        };
-        std::size_t length = fit;
-        while (length > 1 && forbidden(length))
-            --length;
-        if (forbidden(length))
-            length = fit;
-
-        if (lines + 1 == maxLines && length < text.size()) {
+    if (const TextBreaks* table = BreaksOf(text)) {
+        const Broken greedy = GreedyLines(text, width, maxLines, measure);
+        if (greedy.Whole)
+            return {detail::BreakBetweenPhrases({text, *table}, width, greedy.Lines, measure, emit),
+                    true};
+    }
+    for (int line = 0; !text.empty(); ++line) {
+        if (line == maxLines)
+            return {line, false};
+        const std::size_t length = detail::GreedyLine(text, width, measure);
+        if (line + 1 == maxLines && length < text.size()) {
             const auto ellipsis = measure(std::u16string_view(&Ellipsis, 1));
-            std::u16string_view line = Head(text, length);
-            while (!line.empty() && measure(line) + ellipsis > width)
-                line.remove_suffix(1);
-            emit(line, true);
-            return {lines + 1, false};
+            std::u16string_view shown = Head(text, length);
+            while (!shown.empty() && measure(shown) + ellipsis > width)
+                shown.remove_suffix(1);
+            emit(shown, true);
+            return {line + 1, false};
         }
         emit(Head(text, length), false);
         text.remove_prefix(length);
         if (text.empty())
-            return {lines + 1, true};
+            return {line + 1, true};
     }
     return {0, true}; // an empty text
+}
+
+// Where a comma or full stop meets an opening bracket (、「 and 。「 in our
+// texts), the white between them is half an em, not the whole em that two
+// full-width characters' halves would leave (JLREQ's adjacent punctuation):
+// what follows the pair is drawn that much further left, and measured so.
+constexpr bool TightPair(char16_t before, char16_t after)
+{
+    return (before == u'、' || before == u'。') && MayNotEndLine(after);
+}
+// Half the em, in whole pixels: at an odd em the half pixel stays white.
+constexpr int PairSqueeze(FontEm font) { return int(font.Em / 2); }
+constexpr int TightPairs(std::u16string_view text)
+{
+    int pairs = 0;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        pairs += TightPair(text[i - 1], text[i]) ? 1 : 0;
+    return pairs;
+}
+static_assert(TightPairs(u"ただし、「もたつき」の") == 1 && TightPairs(u"、」。「") == 1);
+static_assert(PairSqueeze({12, 10.56, {}}) == 6 && PairSqueeze({13, 11.44, {}}) == 6);
+
+// A toolkit's measure, with the pairs inside the part set half an em closer.
+template <typename Measure> class PairMeasure {
+public:
+    PairMeasure(Measure& measure, int squeeze) : measure_(measure), squeeze_(squeeze) {}
+    double operator()(std::u16string_view part)
+    {
+        return double(measure_(part)) - double(squeeze_ * TightPairs(part));
+    }
+
+private:
+    Measure& measure_;
+    int squeeze_;
+};
+
+// Calls draw(std::u16string_view run, double x) for the runs of a line that
+// a toolkit draws as they come, x from the line's left: the line is cut
+// after each pair's comma, and each run after one starts where the toolkit's
+// measure of the line up to it ends, less half an em for each pair so far.
+template <typename Measure, typename Draw>
+void ForEachRun(std::u16string_view line, int squeeze, Measure&& measure, Draw draw)
+{
+    std::size_t start = 0;
+    int pairs = 0;
+    for (std::size_t i = 1; i <= line.size(); ++i) {
+        if (i < line.size() && !TightPair(line[i - 1], line[i]))
+            continue;
+        draw(detail::Part(line, start, i),
+             start == 0 ? 0.0 : double(measure(Head(line, start))) - double(pairs * squeeze));
+        start = i;
+        ++pairs;
+    }
 }
 
 // A measure that asks the toolkit about each head of the text once: the
@@ -257,7 +427,8 @@ int SideMarginFor(std::u16string_view text, int width, int height, FontEm font, 
         return 0;
     const int maxLines = LinesThatFit(height, font);
     const auto count = [](std::u16string_view, bool) {};
-    MeasureOnce<Measure> once(measure);
+    PairMeasure<Measure> paired(measure, PairSqueeze(font));
+    MeasureOnce<PairMeasure<Measure>> once(paired);
     const Broken full = BreakLines(text, width, maxLines, once, count);
     if (!full.Whole)
         return 0;
@@ -280,7 +451,8 @@ bool LayOutText(std::u16string_view text, int width, int height, FontEm font, in
 {
     const int maxLines = LinesThatFit(height, font);
     const auto count = [](std::u16string_view, bool) {};
-    MeasureOnce<Measure> once(measure);
+    PairMeasure<Measure> paired(measure, PairSqueeze(font));
+    MeasureOnce<PairMeasure<Measure>> once(paired);
     const int left = width > 2 * side ? side : 0;
     const Broken set = BreakLines(text, width - 2 * left, maxLines, once, count);
     const Leading leading = SpreadLines(set.Lines, height, inset, font);
@@ -298,9 +470,8 @@ bool LayOutText(std::u16string_view text, int width, int height, FontEm font, in
 template <typename Measure>
 bool FitsWhole(std::u16string_view text, int width, int height, FontEm font, Measure measure)
 {
-    return BreakLines(text, width, LinesThatFit(height, font), measure,
-                      [](std::u16string_view, bool) {})
-        .Whole;
+    PairMeasure<Measure> paired(measure, PairSqueeze(font));
+    return GreedyLines(text, width, LinesThatFit(height, font), paired).Whole;
 }
 
 // The smallest em either label is made to take, at 96 DPI: below it Japanese

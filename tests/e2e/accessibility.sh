@@ -4,9 +4,9 @@
 # fortune, the verdict and then the attributes; its labels with their whole
 # texts in the same order, as a reader walks them (Label1 first, though
 # Label2 was made first).
-# Usage: accessibility.sh PROGRAM
+# Usage: accessibility.sh PROGRAM X11-HELPER
 set -eu
-program=$1
+program=$1 X11_HELPER=$2
 . "$(dirname "$0")/lib.sh"
 
 if [ -z "${TAMRIVEX_IN_SESSION:-}" ]; then
@@ -33,7 +33,11 @@ while time.time() < deadline:
 sys.exit("no application Tamrivex on the AT-SPI bus")
 PY
 )
-kill "$pid"
+# Closed as a window manager does: the program ends with 0 (in the
+# sanitizer build, with no leak at exit).
+WID=$(wait_for_window Orvenza) || fail "no window"
+PID=$pid
+close_and_check
 want="dialog|Orvenza|大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。
 数字は１０、５。人物は老婆、迷いやすい人。方角は東北。身体は胃腸。場所は小川。
 label|大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。

@@ -3,10 +3,11 @@
 # portal functions on a real Wayland compositor (weston, headless) and, for
 # GNOME on X11, a private X server, each against a stand-in portal on a
 # private session bus that knows no other service (a real portal installed on
-# the machine is never started).
-# Usage: gnome-text-size.sh GNOME-TEXT-SIZE-TEST STAND-IN-PORTAL
+# the machine is never started); and the program's first frame on Wayland,
+# as the protocol carries it, at GNOME's Large Text.
+# Usage: gnome-text-size.sh GNOME-TEXT-SIZE-TEST STAND-IN-PORTAL PROGRAM
 set -eu
-test_program=$1 stand_in=$2
+test_program=$1 stand_in=$2 program=$3
 . "$(dirname "$0")/lib.sh"
 
 if [ -z "${TAMRIVEX_IN_SESSION:-}" ]; then
@@ -80,11 +81,47 @@ wayland="QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=tamrivex-test XDG_SESSION_TYPE=
     portal "font-name=DejaVu Sans 15" text-scaling-factor=1.0
     check "GNOME on Wayland, font-name 15 pt then 9 pt" takesGnomesFont $wayland XDG_CURRENT_DESKTOP=GNOME \
         QT_QPA_PLATFORMTHEME=gnome
+    portal "font-name=DejaVu Sans 15" text-scaling-factor=1.0
+    check "GNOME on Wayland, qt6ct's font kept" keepsTheUsersFont $wayland XDG_CURRENT_DESKTOP=GNOME \
+        QT_QPA_PLATFORMTHEME=qt6ct
     portal --mute
     check "GNOME on Wayland, a mute portal" muteCostsNothing $wayland XDG_CURRENT_DESKTOP=GNOME
     portal text-scaling-factor=1.5
     check "KDE on Wayland, factor 1.5 ignored" leavesOtherDesktopsAlone $wayland XDG_CURRENT_DESKTOP=KDE
 }
+
+# first_frame FACTOR: sets FRAME to the size of the first frame the program
+# draws, read off the Wayland protocol (the first buffer wider than a
+# cursor's), with the portal at that factor; without decorations, the buffer
+# is the form. (libwayland 1.22 names objects wl_buffer#N, before wl_buffer@N.)
+first_frame() {
+    portal "text-scaling-factor=$1"
+    # shellcheck disable=SC2086
+    env $wayland XDG_CURRENT_DESKTOP=GNOME QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=client \
+        "$program" 2>"$work/protocol" &
+    PID=$!
+    FRAME=
+    for _ in $(seq 200); do
+        FRAME=$(sed -n 's/.*wl_shm_pool[@#][0-9]*\.create_buffer(new id wl_buffer[@#][0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p' \
+            "$work/protocol" | awk '$1 > 100 { print; exit }')
+        [ -n "$FRAME" ] && break
+        sleep 0.05
+    done
+    kill "$PID" 2>/dev/null || true
+    wait "$PID" 2>/dev/null || true
+    PID=
+    stop_portal
+    [ -n "$FRAME" ] || { tail -n 20 "$work/protocol" >&2; fail "no frame from the program at factor $1"; }
+}
+first_frame 1.0
+at1=$FRAME
+first_frame 1.5
+# shellcheck disable=SC2086 # the figures, split
+set -- $at1 $FRAME
+if [ $(( $3 * 10 )) -lt $(( $1 * 14 )) ] || [ $(( $4 * 10 )) -lt $(( $2 * 14 )) ]; then
+    fail "GNOME on Wayland at 1.5: the first frame is $3 x $4, at 1 $1 x $2"
+fi
+echo "GNOME on Wayland: the first frame $3 x $4 at a factor of 1.5, $1 x $2 at 1"
 
 # GNOME on X11: the factor comes as Xft.dpi, not applied twice.
 start_xvfb

@@ -274,6 +274,17 @@ READ
     echo "$8: $_lines lines, $_characters characters, whole"
 }
 
+# expect_breaks SHOT X Y WIDTH HEIGHT EM TEXT NAME: the label in that box,
+# read in cells of EM, shows text TEXT (1..7 the verdicts, 8..17 the
+# attributes) whole, broken where tools/check-breaks.py allows: between
+# phrases where a set of as many lines so broken fits, and a comma before a
+# bracket half an em closer to it.
+expect_breaks() {
+    _read=$(/usr/bin/python3 "$(dirname "$0")/../tools/check-breaks.py" "$1" "$2" "$3" "$4" "$5" "$6" "$7" 2>&1) ||
+        fail "$8: $_read ($1)"
+    echo "$8: $_read"
+}
+
 # Runs a command at a moment of the test's choosing (see the script).
 # shellcheck disable=SC2034 # for the scripts that source this file
 AT_MOMENT="$(dirname "$0")/../tools/at-moment"

@@ -45,6 +45,10 @@ xdotool key shift+F10
 saying_within 20 "コピー(C)" || fail "Orca did not speak the menu's item when Shift+F10 opened the menu"
 echo "Shift+F10: Orca speaks コピー(C)"
 xdotool key Escape
-kill "$pid" 2>/dev/null || true
+# Closed as a window manager does, Orca still there: the program ends with 0
+# (in the sanitizer build, with no leak at exit).
+"$X11_HELPER" close "$wid"
+wait_for_exit "$pid"
 pkill -P "$orca" 2>/dev/null || true
 kill "$orca" 2>/dev/null || true
+[ "$STATUS" = 0 ] || fail "after WM_DELETE_WINDOW: exit status $STATUS"

@@ -343,8 +343,10 @@ case_escape() {
 
 # The form at the message fonts of Windows' 100, 150 and 200 % text, laid out
 # at 96, 144 and 192 DPI; the whole fortune read off the pixels, verdicts 4,
-# 7 and 1 in the ems given, every line's ink a row or more from the next; the
-# menu's item whole in a menu font of that size too.
+# 7 and 1 in the ems given, every line's ink a row or more from the next,
+# lines broken between phrases where such a set fits and 、「 half an em
+# apart (expect_breaks); the menu's item whole in a menu font of that size
+# too.
 # font|layout DPI|client width|height|verdict 4's em|verdict 7's|verdict 1's
 message_font_case() {
     sizes=$1
@@ -353,9 +355,9 @@ $sizes
 SIZES
     wine "$helper" message-font "$font" >/dev/null
     wine "$helper" menu-font "$font" >/dev/null
-    for reading in "2007-02-09 10:00:00|4|68|34|$em4" "2000-01-01 00:30:00|7|64|39|$em7" \
-        "2007-02-05 14:20:00|1|55|39|$em1"; do
-        IFS='|' read -r moment verdict length1 length2 em <<READING
+    for reading in "2007-02-09 10:00:00|4|68|34|$em4|1" "2000-01-01 00:30:00|7|64|39|$em7|5" \
+        "2007-02-05 14:20:00|1|55|39|$em1|10"; do
+        IFS='|' read -r moment verdict length1 length2 em attribute <<READING
 $reading
 READING
         # shellcheck disable=SC2317 # called by run_case, through AFTER_SHOT
@@ -364,6 +366,9 @@ READING
             expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "$font px, verdict $verdict"
             expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$em" "$length2" "$font px, its attributes"
             expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "$font px, its attributes"
+            expect_breaks "$shot" "$l1x" "$l1y" "$l1w" "$l1h" "$em" "$verdict" "$font px, verdict $verdict's breaks"
+            expect_breaks "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$em" $(( attribute + 7 )) \
+                "$font px, its attributes' breaks"
             expect_one_left_edge "$font px, verdict $verdict"
             # Set at the default 12 px, attributes in two lines get leading.
             { [ "$em" != 12 ] || [ "$_lines" != 2 ]; } ||

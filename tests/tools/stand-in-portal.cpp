@@ -8,7 +8,8 @@
 // call and never answers. Its own interface, at /control:
 //   org.tamrivex.StandIn.Set(s key, v value)  changes a value and emits
 //                                             SettingChanged, as the portal does
-//   org.tamrivex.StandIn.Calls() -> u         Settings calls taken so far
+//   org.tamrivex.StandIn.Calls() -> u         Settings calls taken so far for
+//                                             org.gnome.desktop.interface
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -57,7 +58,9 @@ public:
         }
         if (message.interface() != Settings)
             return false;
-        ++calls_;
+        // (Qt's own themes ask for the colour scheme, in another namespace.)
+        if (!arguments.isEmpty() && arguments[0].toString() == Namespace)
+            ++calls_;
         if (Mute)
             return true; // taken, never answered
         const bool readOne = member == QLatin1StringView("ReadOne") && !ReadOnly;

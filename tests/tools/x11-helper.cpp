@@ -13,6 +13,9 @@
 //                                every startup-notification message sent to
 //                                the root window and "map WINDOW-ID" for
 //                                every top-level window mapped
+//   x11-helper has-owner SELECTION
+//                                exit 0 where a client owns the selection
+//                                (an XSETTINGS daemon owns _XSETTINGS_S0)
 //   x11-helper icons WINDOW-ID DIR
 //                                write each image of the window's
 //                                _NET_WM_ICON to DIR/WxH.bgra (8-bit B, G,
@@ -222,11 +225,13 @@ int main(int argc, char* argv[])
     const bool waitForMenu = is("wait-for-menu", 3, 4);
     const bool startupMessages = is("startup-messages", 3, 3);
     const bool icons = is("icons", 4, 4);
-    if (!close && !waitForWm && !popups && !waitForMenu && !startupMessages && !icons) {
+    const bool hasOwner = is("has-owner", 3, 3);
+    if (!close && !waitForWm && !popups && !waitForMenu && !startupMessages && !icons &&
+        !hasOwner) {
         std::fprintf(stderr,
                      "usage: %s close WINDOW-ID | wait-for-wm | popups | "
                      "wait-for-menu POPUPS-BEFORE [grabbed] | startup-messages SECONDS | "
-                     "icons WINDOW-ID DIR\n",
+                     "icons WINDOW-ID DIR | has-owner SELECTION\n",
                      argv[0]);
         return 2;
     }
@@ -246,6 +251,8 @@ int main(int argc, char* argv[])
         status = StartupMessages(display, std::atoi(argv[2]));
     else if (icons)
         status = Icons(display, Window(std::strtoul(argv[2], nullptr, 0)), argv[3]);
+    else if (hasOwner)
+        status = XGetSelectionOwner(display, XInternAtom(display, argv[2], False)) == None;
     else
         status = WaitForMenu(display, std::atoi(argv[2]),
                              argc == 4 && std::strcmp(argv[3], "grabbed") == 0);

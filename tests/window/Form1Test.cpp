@@ -335,8 +335,10 @@ private Q_SLOTS:
         const QFontMetricsF metrics(JapaneseFont(label->font()));
         QString shown;
         for (const auto& line : layout.Lines) {
-            QVERIFY2(line.Left + metrics.horizontalAdvance(line.Text) <= box.width(),
-                     qPrintable(line.Text));
+            // As drawn: a comma before a bracket half an em closer.
+            const double drawn = metrics.horizontalAdvance(line.Text) -
+                                 layout.Squeeze * form::TightPairs(ToUtf16View(line.Text));
+            QVERIFY2(line.Left + drawn <= box.width(), qPrintable(line.Text));
             shown += line.Text;
         }
         if (layout.Elided) {

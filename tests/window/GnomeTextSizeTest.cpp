@@ -55,6 +55,16 @@ QSize BaseSize()
     return form ? form->size() : QSize();
 }
 
+// The form where the application's font is this one, whatever the theme's.
+QSize SizeWith(const QFont& font)
+{
+    const QFont before = QApplication::font();
+    QApplication::setFont(font);
+    const QSize size = BaseSize();
+    QApplication::setFont(before);
+    return size;
+}
+
 bool AtLeast(QSize size, QSize base, double times)
 {
     return size.width() >= base.width() * times && size.height() >= base.height() * times;
@@ -113,8 +123,8 @@ private Q_SLOTS:
             QCOMPARE(ScaledBy(points, nonsense), points);
     }
 
-    // The stand-in starts at a factor of 1.5: the form grows by half, and
-    // shrinks back when the factor goes back to 1 while it is open.
+    // The stand-in starts at a factor of 1.5: the form opens half as large
+    // again, and shrinks back when the factor goes back to 1 while it is open.
     void followsThePortal()
     {
         const QSize base = BaseSize();
@@ -122,31 +132,45 @@ private Q_SLOTS:
         FollowGnomeTextSize();
         const std::unique_ptr<Form1> form = ShownForm();
         QVERIFY(form);
-        QTRY_VERIFY2(AtLeast(form->size(), base, 1.4),
-                     qPrintable(QStringLiteral("%1 x %2 at 1.5, base %3 x %4")
-                                    .arg(form->width())
-                                    .arg(form->height())
-                                    .arg(base.width())
-                                    .arg(base.height())));
+        QVERIFY2(AtLeast(form->size(), base, 1.4),
+                 qPrintable(QStringLiteral("%1 x %2 at 1.5, base %3 x %4")
+                                .arg(form->width())
+                                .arg(form->height())
+                                .arg(base.width())
+                                .arg(base.height())));
         StandIn("Set",
                 {QStringLiteral("text-scaling-factor"), QVariant::fromValue(QDBusVariant(1.0))});
         QTRY_COMPARE(form->size(), base);
     }
 
-    // The stand-in names a font: Qt's GNOME theme gives a stand-in font, so
-    // GNOME's is taken, followed while open.
+    // The stand-in names a font and Qt loaded one of its GNOME themes (its
+    // own, or GTK's where that is installed): GNOME's font is taken before
+    // the form opens, and followed while it is open.
     void takesGnomesFont()
     {
-        const QSize base = BaseSize();
+        const QFont named(QStringLiteral("DejaVu Sans"), 15),
+            smaller(QStringLiteral("DejaVu Sans"), 9);
+        const QSize large = SizeWith(named), small = SizeWith(smaller);
+        QVERIFY(AtLeast(large, small, 1.4)); // 20 px against 12
         FollowGnomeTextSize();
         const std::unique_ptr<Form1> form = ShownForm();
         QVERIFY(form);
-        QTRY_COMPARE(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(QApplication::font().family(), named.family());
         QCOMPARE(QApplication::font().pointSizeF(), 15.0);
-        QTRY_VERIFY(AtLeast(form->size(), base, 1.4)); // 20 px for the base's 12
+        QCOMPARE(form->size(), large);
         StandIn("Set", {QStringLiteral("font-name"),
                         QVariant::fromValue(QDBusVariant(QStringLiteral("DejaVu Sans 9")))});
-        QTRY_COMPARE(form->size(), base);
+        QTRY_COMPARE(form->size(), small);
+    }
+
+    // A theme the user chose (qt6ct) keeps the user's font: only the factor
+    // is asked for.
+    void keepsTheUsersFont()
+    {
+        const QFont theirs = QApplication::font();
+        FollowGnomeTextSize();
+        QCOMPARE(PortalCalls(), 1u);
+        QCOMPARE(QApplication::font(), theirs);
     }
 
     // Not GNOME on Wayland (GNOME on X11 has the factor as Xft.dpi already;

@@ -184,7 +184,7 @@ TEST(TextLayout, SideMarginsOnlyWhereTheyCostNoLine)
 }
 
 // Each head of the text is measured once, however many passes the layout
-// makes (a measure shapes the whole head).
+// makes, the breaks between phrases too (a measure shapes the whole head).
 TEST(TextLayout, MeasuresEachHeadOnce)
 {
     for (int a = 1; a <= 10; ++a) {
@@ -196,11 +196,17 @@ TEST(TextLayout, MeasuresEachHeadOnce)
         };
         LayOutText(text, Box2.Width, Box2.Height, {12, 10.56, {10, 1}}, 2, 2, measure,
                    [](std::u16string_view, bool, int, int) {});
-        for (size_t i = 0; i < asked.size(); ++i)
+        for (size_t i = 0; i < asked.size(); ++i) {
             for (size_t j = 0; j < i; ++j)
                 EXPECT_FALSE(asked[i].data() == asked[j].data() &&
                              asked[i].size() == asked[j].size())
                     << "attribute " << a << ": a head of " << asked[i].size() << " measured twice";
+            // The text's own characters, not the break table's copy of them,
+            // or the break by character's measures would not be reused.
+            EXPECT_TRUE(asked[i].data() >= text.data() &&
+                        asked[i].data() + asked[i].size() <= text.data() + text.size())
+                << "attribute " << a << ": measured outside the text";
+        }
     }
 }
 
@@ -347,7 +353,7 @@ TEST(TextLayout, ProgramTextsInTheirBoxes)
     // clang-format off
     const Case cases[] = {
         {11,
-         {{2, 55, false}, {2, 51, false}, {2, 60, false}, {2, 63, true}, {2, 38, false},
+         {{2, 55, false}, {2, 51, false}, {2, 60, false}, {2, 64, true}, {2, 38, false},
           {2, 57, false}, {2, 64, false}},
          attributesInTwoLines},
         {12,
@@ -374,7 +380,9 @@ TEST(TextLayout, ProgramTextsInTheirBoxes)
             std::u16string shown;
             for (size_t k = 0; k < set.Lines.size(); ++k) {
                 const SetLine& line = set.Lines[k];
-                EXPECT_LE(int(line.Text.size()) * c.Em, box.Width);
+                // (A comma before a bracket half an em narrower.)
+                EXPECT_LE(int(line.Text.size()) * c.Em - TightPairs(line.Text) * (c.Em / 2),
+                          box.Width);
                 // The first line where its em box meets the box's top (no
                 // margin asked), the rest at least as far apart as ever.
                 const int least = LinePitch(box.Height, {double(c.Em), 0.88 * c.Em, {}});
@@ -479,4 +487,174 @@ TEST(TextLayout, FittingEmStopsAtTheFloor)
     EXPECT_EQ(cut.Lines.back().Text.back(), u'…');
     EXPECT_EQ(FitEm(verdict4, attribute, 9, 1), 9);
     EXPECT_EQ(FitEm(verdict4, attribute, 9, 1, 300), 9);
+}
+
+namespace {
+
+// The lines of a text set with every character one em wide, "|" between them.
+std::u16string LinesOf(std::u16string_view text, int width, int height, int em)
+{
+    std::u16string lines;
+    for (const SetLine& line : Set(text, width, height, em).Lines)
+        lines += (lines.empty() ? u"" : u"|") + line.Text;
+    return lines;
+}
+
+} // namespace
+
+// Within the lines and size a greedy break by character takes, a text of
+// the table breaks between phrases where they fit, else between words,
+// else by character; a text not in it breaks by character, as ever.
+TEST(TextLayout, BreaksBetweenPhrasesFirst)
+{
+    const std::u16string verdict3 = Utf16(tamrivex::VerdictText(3));
+    const std::u16string verdict4 = Utf16(tamrivex::VerdictText(4));
+    const std::u16string verdict5 = Utf16(tamrivex::VerdictText(5));
+    const std::u16string verdict7 = Utf16(tamrivex::VerdictText(7));
+    const std::u16string attribute4 = Utf16(tamrivex::AttributeText(4));
+    const struct {
+        const char* what;
+        std::u16string_view text;
+        int width, height, em;
+        std::u16string_view want;
+    } cases[] = {
+        // clang-format off
+        {"verdict 4 at 10 px: between phrases, not 最低ライン|で (36 a line)",
+         verdict4, 361, 25, 10,
+         u"ぎりぎりの吉　始め凶にして後吉。時間的には遅く最低ラインで望みが|"
+         u"叶います。ただし、「もたつき」の意味があるので、急ぐような場合は凶です。"},
+        {"verdict 3 at 12 px: no two lines between phrases, so between words: 質的|にも",
+         verdict3, 361, 25, 12,
+         u"小吉　望みは一応叶います。ただし、やや時間がかかります。質的|"
+         u"にも量的にも十分ではありませんが、納得できる範囲内でしょう。"},
+        {"verdict 7 at 11 px: 32 and 32, nowhere but by character: 可能|性",
+         verdict7, 361, 25, 11,
+         u"大凶です。希望は成就しにくいです。結果は自分の予想以上に悪い可能|"
+         u"性がありますので、その問題を回避するか、次善策を用意しましょう。"},
+        {"verdict 3 in three lines of 25: each as long as a break between phrases lets it be",
+         verdict3, 250, 49, 10,
+         u"小吉　望みは一応叶います。ただし、やや時間が|かかります。質的にも量的にも十分ではありませんが、|"
+         u"納得できる範囲内でしょう。"},
+        {"verdict 5 in four lines of 11: each line ends between phrases while the rest still "
+         "fits (やや|凶意, not 凶意|を at the furthest break); between words where not (次第|の)",
+         verdict5, 110, 49, 10,
+         u"ぎりぎりの吉　やや|凶意を含んでいます。|結果は本人の心がけ次第|の所があります。"},
+        {"attribute 4 at 16 px: three lines, each ending between phrases",
+         attribute4, 361, 49, 16,
+         u"数字は４、９。人物は中年の人、落ち着いた人。|方角は南南西。身体は首、胸、耳。場所は静かな|所。"},
+        {"a text not in the table: by character, as before",
+         u"あいうえおかきくけこさしすせそ", 100, 49, 10, u"あいうえおかきくけこ|さしすせそ"},
+        // clang-format on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinesOf(c.text, c.width, c.height, c.em), c.want) << c.what;
+}
+
+namespace {
+
+// Whether the text of the table from `from` can be set in so many lines of
+// the width at its breaks of at least a kind, every character one em wide
+// and a tight pair half an em less: tried every way, not greedily.
+bool TableSetFits(const TextBreaks& table, std::size_t from, int lines, int width, int em,
+                  BreakKind least)
+{
+    const auto fits = [&](std::size_t to) {
+        const std::u16string_view part = table.View().substr(from, to - from);
+        return int(part.size()) * em - TightPairs(part) * (em / 2) <= width;
+    };
+    if (lines == 0)
+        return false;
+    if (fits(table.Length))
+        return true;
+    for (std::size_t i = 0; i < table.Count; ++i) {
+        const BreakOpportunity b = table.Breaks[i];
+        if (b.At > from && b.Kind >= least && fits(b.At) &&
+            TableSetFits(table, b.At, lines - 1, width, em, least))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The breaks never cost a line or the size: at every em a desktop gives,
+// each of the 17 texts takes the lines and shows the characters a greedy
+// break by character would; its lines end only between phrases where some
+// set of them fits, else only at the table's breaks where some set fits.
+TEST(TextLayout, PhraseBreaksCostNoLine)
+{
+    int byPhrase = 0, byWord = 0, byCharacter = 0;
+    for (int em = 9; em <= 40; ++em) {
+        for (std::size_t i = 0; i < TextBreakTable.size(); ++i) {
+            const TextBreaks& table = TextBreakTable[i];
+            const PixelRect box = i < 7 ? Box1 : Box2;
+            SCOPED_TRACE(::testing::Message() << "em " << em << ", text " << i + 1);
+            auto measure = [em](std::u16string_view s) { return double(s.size()) * em; };
+            PairMeasure<decltype(measure)> paired(measure, em / 2);
+            const Broken greedy = GreedyLines(
+                table.View(), box.Width, LinesThatFit(box.Height, {double(em), 0, {}}), paired);
+            const SetText set = Set(table.View(), box.Width, box.Height, em);
+            ASSERT_EQ(set.Whole, greedy.Whole);
+            if (!set.Whole)
+                continue;
+            ASSERT_EQ(int(set.Lines.size()), greedy.Lines);
+            const bool phrases =
+                TableSetFits(table, 0, greedy.Lines, box.Width, em, BreakKind::Phrase);
+            const bool words = TableSetFits(table, 0, greedy.Lines, box.Width, em, BreakKind::Word);
+            (phrases ? byPhrase : words ? byWord : byCharacter) += greedy.Lines > 1;
+            std::u16string shown;
+            for (const SetLine& line : set.Lines) {
+                shown += line.Text;
+                if (shown.size() == table.Length)
+                    break;
+                const BreakOpportunity* b =
+                    std::find_if(table.Breaks, table.Breaks + table.Count,
+                                 [&](BreakOpportunity b) { return b.At == shown.size(); });
+                if (phrases) {
+                    EXPECT_TRUE(b != table.Breaks + table.Count && b->Kind == BreakKind::Phrase)
+                        << "not between phrases after " << shown.size();
+                } else if (words) {
+                    EXPECT_TRUE(b != table.Breaks + table.Count)
+                        << "not at a break of the table after " << shown.size();
+                }
+            }
+            EXPECT_EQ(shown, table.View());
+        }
+    }
+    // The fallbacks are reached (verdict 3's 質的|にも, verdict 7's 可能|性 at 11 px).
+    EXPECT_GT(byPhrase, 0);
+    EXPECT_GT(byWord, 0);
+    EXPECT_GT(byCharacter, 0);
+}
+
+// A comma or full stop before an opening bracket is measured and drawn half
+// an em closer to it, so a line holding 、「 fits half an em more.
+TEST(TextLayout, CommaBeforeBracketHalfAnEm)
+{
+    auto measure = [](std::u16string_view s) { return int(s.size()) * 12; };
+    PairMeasure<decltype(measure)> paired(measure, PairSqueeze({12, 10.56, {}}));
+    EXPECT_EQ(paired(u"ただし、「もたつき」"), 10 * 12 - 6);
+    EXPECT_EQ(paired(u"後吉。「あ"), 5 * 12 - 6);
+    EXPECT_EQ(paired(u"き」の、急ぐ"), 6 * 12); // not after a closing bracket, nor before a kanji
+
+    // Eight characters in 90 px: whole in one line only with the pair tight.
+    const SetText tight = Set(u"あいう、「えお」", 90, 12, 12);
+    EXPECT_TRUE(tight.Whole);
+    EXPECT_EQ(tight.Lines.size(), 1u);
+    EXPECT_FALSE(Set(u"あいう、えお」か", 90, 12, 12).Whole);
+    EXPECT_TRUE(FitsWhole(u"あいう、「えお」", 90, 12, {12, 10.56, {}}, measure));
+    EXPECT_FALSE(FitsWhole(u"あいう、えお」か", 90, 12, {12, 10.56, {}}, measure));
+
+    // Drawn in runs: the bracket's run starts half an em left of where the
+    // toolkit's own advance of the line before it ends.
+    std::vector<std::pair<std::u16string, double>> runs;
+    ForEachRun(u"ただし、「もた」。「か」", 6, measure, [&](std::u16string_view run, double x) {
+        runs.emplace_back(std::u16string(run), x);
+    });
+    EXPECT_EQ(runs, (std::vector<std::pair<std::u16string, double>>{
+                        {u"ただし、", 0}, {u"「もた」。", 4 * 12 - 6}, {u"「か」", 9 * 12 - 12}}));
+    runs.clear();
+    ForEachRun(u"あいう", 6, measure,
+               [&](std::u16string_view run, double x) { runs.emplace_back(run, x); });
+    EXPECT_EQ(runs, (std::vector<std::pair<std::u16string, double>>{{u"あいう", 0}}));
 }

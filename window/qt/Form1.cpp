@@ -159,15 +159,15 @@ void Form1::FollowTextSize()
     }
 }
 
-// Where the screen the window is on changes size or free area (xrandr, a
-// panel added, a monitor's mode), the window is laid out again as a fresh
-// start there would be, so that it and its frame stay whole on it. Queued:
-// a resize brings both signals, and the window manager's new work area
-// comes after them.
+// Where the screen the window is on changes size, free area or DPI (xrandr,
+// a panel added, a monitor's mode, the desktop's text scale), the window is
+// laid out again as a fresh start there would be, so that it and its frame stay whole on it.
+// Queued: a resize brings both signals, and the window manager's new work area comes after them.
 void Form1::FollowScreen(QScreen* screen)
 {
     disconnect(screenGeometry_);
     disconnect(screenArea_);
+    disconnect(screenDpi_);
     if (!screen)
         return;
     const auto layOut = [this] {
@@ -175,6 +175,23 @@ void Form1::FollowScreen(QScreen* screen)
     };
     screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, layOut);
     screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, layOut);
+    // (Qt 6.4's word for a new device pixel ratio; later ones send an event.)
+    screenDpi_ =
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Form1::FollowPixelRatio);
+}
+
+// A new DPI (Xft/DPI through XSETTINGS, as GNOME's Large Text sets it on
+// X11) gives the screen a new device pixel ratio. Qt (6.4 to 6.8, xcb) draws
+// the text at it but keeps the native window, its fixed-size hints and the
+// rest of what it drew at the old one: asked again for the same size, it sets
+// the window and hints anew, and the window is drawn again. The screen's
+// area in pixels changed with it, so the form is laid out again too.
+void Form1::FollowPixelRatio()
+{
+    if (windowHandle())
+        windowHandle()->resize(size());
+    update();
+    QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
 }
 
 form::PixelSize Form1::FrameExtra() const
@@ -263,6 +280,10 @@ bool Form1::event(QEvent* event)
     // (A window manager frames a window before it maps it, so it is framed
     // by its first paint; Qt has no event of its own for the frame.)
     const QEvent::Type type = event->type();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (type == QEvent::DevicePixelRatioChange)
+        FollowPixelRatio();
+#endif
     if (type == QEvent::Show && !followingScreens_ && windowHandle()) {
         followingScreens_ = true;
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {

@@ -51,6 +51,7 @@ private:
     int DesktopEm() const;
     void FollowTextSize();
     void FollowScreen(QScreen* screen);
+    void FollowPixelRatio();
     form::PixelSize FrameExtra() const;
     std::array<int, 2> FitLabels(int desktopEm, int layoutDpi, int room);
     void AlignInk();
@@ -61,7 +62,7 @@ private:
     bool loaded_ = false;
     form::PixelSize laidOutFrame_{}; // what the frame added when last laid out
     bool followingScreens_ = false;
-    QMetaObject::Connection screenGeometry_, screenArea_; // the screen the window is on
+    QMetaObject::Connection screenGeometry_, screenArea_, screenDpi_; // the screen the window is on
     WrappedLabel* label2_;
     WrappedLabel* label1_;
 };

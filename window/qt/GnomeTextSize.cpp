@@ -7,10 +7,14 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QFileInfo>
+#include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QObject>
+#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace tamrivex {
 
@@ -34,18 +38,16 @@ bool OnGnomeWayland()
     });
 }
 
-// Qt's own GNOME theme gives every program the same font (Sans Serif 9),
-// not the user's; a theme the user chose (qt6ct, say), or GTK's, which Qt
-// prefers under GNOME where its plugin is installed, reads the user's own.
-bool ThemeGivesStandInFont()
+// Whether the theme Qt loaded is one of its two for GNOME: its own, which
+// gives every program the same stand-in font (Sans Serif 9), or GTK's
+// (derived from it, and preferred under GNOME where its plugin is
+// installed), which reads the user's font once, at start. Both lay dialog
+// buttons out GNOME's way; a theme the user chose (qt6ct, KDE's) keeps
+// the font the user set there.
+bool ThemeIsGnomes()
 {
-    const QByteArray theme = qgetenv("QT_QPA_PLATFORMTHEME").toLower();
-    if (!theme.isEmpty())
-        return theme == "gnome";
-    const QStringList paths = QCoreApplication::libraryPaths();
-    return std::none_of(paths.begin(), paths.end(), [](const QString& path) {
-        return QFileInfo::exists(path + QLatin1StringView("/platformthemes/libqgtk3.so"));
-    });
+    return QApplication::style()->styleHint(QStyle::SH_DialogButtonLayout) ==
+           QDialogButtonBox::GnomeLayout;
 }
 
 // A setting's value as it comes: ReadOne gives it in a variant, Read (the
@@ -77,6 +79,22 @@ public:
             Ask(FontKey());
     }
 
+    // Gives the portal up to the bound to answer before the window is first
+    // shown, so that it opens at the desktop's size; an answer that comes
+    // later is taken as a change.
+    void AwaitAnswers(std::chrono::milliseconds bound)
+    {
+        if (unanswered_ == 0)
+            return;
+        QEventLoop loop;
+        connect(this, &GnomeTextSize::Answered, &loop, &QEventLoop::quit);
+        QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+Q_SIGNALS:
+    void Answered(); // every question asked so far has its answer
+
 private Q_SLOTS:
     // (namespace, key, value), taken as the message: Qt 6.4's
     // QDBusConnection::connect refuses a slot of (QString, QString,
@@ -97,6 +115,7 @@ private:
                                                           olderPortal ? QStringLiteral("Read")
                                                                       : QStringLiteral("ReadOne"));
         ask << Namespace() << key;
+        ++unanswered_;
         auto* call =
             new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
         connect(call, &QDBusPendingCallWatcher::finished, this,
@@ -107,6 +126,8 @@ private:
                         Take(key, reply.arguments().constFirst());
                     else if (!olderPortal && answered->error().type() == QDBusError::UnknownMethod)
                         Ask(key, true);
+                    if (--unanswered_ == 0)
+                        Q_EMIT Answered();
                 });
     }
 
@@ -140,14 +161,20 @@ private:
     const bool readFontName_;
     double factor_ = 1;
     std::optional<PangoFont> named_;
+    int unanswered_ = 0;
 };
 
 } // namespace
 
 void FollowGnomeTextSize()
 {
-    if (OnGnomeWayland())
-        new GnomeTextSize(ThemeGivesStandInFont()); // the application's, to its end
+    if (!OnGnomeWayland())
+        return;
+    auto* follower = new GnomeTextSize(ThemeIsGnomes()); // the application's, to its end
+    // A running session's portal answers in a few milliseconds; one that
+    // D-Bus has to start first may take longer, and a portal that never
+    // answers holds up the window no more than this.
+    follower->AwaitAnswers(std::chrono::milliseconds(200));
 }
 
 std::optional<PangoFont> ReadPangoFontName(QStringView name)

@@ -50,12 +50,11 @@ void WrappedLabel::SetBox(const QRect& box, int inset)
 
 namespace {
 
-// A text's advance in a font, as the labels draw it.
+// A part of a text's advance in the font, as it is drawn.
 auto MeasureIn(const QFontMetricsF& metrics)
 {
-    return [&metrics](std::u16string_view part) {
-        return metrics.horizontalAdvance(ToQString(part));
-    };
+    return
+        [&metrics](std::u16string_view part) { return metrics.horizontalAdvance(ToQString(part)); };
 }
 
 // The font's measure for a text in this box: with the ink of the lines that
@@ -68,14 +67,17 @@ form::FontEm SetEm(const QString& text, QSize box, int inset, const QFont& font,
         [&](std::u16string_view line) { return InkOf(font, ToQString(line)); });
 }
 
-// The shared layout rule for a text in this box and font.
+// The shared layout rule for a text in this box and font; squeeze is set to
+// how much closer a comma stands to a bracket in it.
 template <typename Emit>
-bool LayOut(const QString& text, QSize box, int inset, int side, const QFont& font, Emit emit)
+bool LayOut(const QString& text, QSize box, int inset, int side, const QFont& font, int& squeeze,
+            Emit emit)
 {
     const QFontMetricsF metrics(font);
-    return form::LayOutText(ToUtf16View(text), box.width(), box.height(),
-                            SetEm(text, box, inset, font, metrics), inset, side, MeasureIn(metrics),
-                            emit);
+    const form::FontEm em = SetEm(text, box, inset, font, metrics);
+    squeeze = form::PairSqueeze(em);
+    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), em, inset, side,
+                            MeasureIn(metrics), emit);
 }
 
 } // namespace
@@ -130,7 +132,7 @@ WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font, QSize box, int si
                                             int shift) const
 {
     Layout layout;
-    layout.Elided = !LayOut(text(), box, inset_, side, font,
+    layout.Elided = !LayOut(text(), box, inset_, side, font, layout.Squeeze,
                             [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
                                 QString drawn = ToQString(line);
                                 if (ellipsis)
@@ -185,8 +187,15 @@ void WrappedLabel::paintEvent(QPaintEvent*)
         return;
     }
     painter.setFont(font());
-    for (const DrawnLine& line : VisibleLayout().Lines)
-        painter.drawText(QPointF(line.Left, line.Baseline), line.Text);
+    // In runs, so that a bracket after a comma stands where the layout measured it.
+    const QFontMetricsF metrics(font());
+    const Layout& layout = VisibleLayout();
+    for (const DrawnLine& line : layout.Lines)
+        form::ForEachRun(ToUtf16View(line.Text), layout.Squeeze, MeasureIn(metrics),
+                         [&](std::u16string_view run, double x) {
+                             painter.drawText(QPointF(line.Left + x, line.Baseline),
+                                              ToQString(run));
+                         });
 }
 
 // A new font or size lays the text out again. Only a cut text needs the rest

@@ -27,6 +27,7 @@ public:
     struct Layout {
         QList<DrawnLine> Lines;
         bool Elided = false;
+        int Squeeze = 0; // how much closer a comma stands to a bracket (form::PairSqueeze)
     };
 
     WrappedLabel(const form::LabelDescription& description, QWidget* parent);

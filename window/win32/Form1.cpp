@@ -82,17 +82,25 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     SetBkMode(dc, TRANSPARENT);
     const int shift = state.ShiftOf(item.hwndItem);
     const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
+    const form::FontEm em = state.FontEmOf(item.hwndItem);
+    const int squeeze = form::PairSqueeze(em);
     const bool whole = form::LayOutText(
-        content, width, height, state.FontEmOf(item.hwndItem), form::Inset(state.LayoutDpi),
-        state.SideMargin, MeasureIn(dc), [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
+        content, width, height, em, form::Inset(state.LayoutDpi), state.SideMargin, MeasureIn(dc),
+        [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
             wchar_t drawn[MaxTextLength + 2];
             const size_t count = line.size();
             for (size_t i = 0; i < count; ++i)
                 drawn[i] = wchar_t(line[i]);
             if (ellipsis)
                 drawn[count] = wchar_t(form::Ellipsis);
-            ExtTextOutW(dc, item.rcItem.left + left - shift, item.rcItem.top + baseline, ETO_CLIPPED,
-                        &item.rcItem, drawn, UINT(count + (ellipsis ? 1 : 0)), nullptr);
+            // In runs, so that a bracket after a comma stands where the layout measured it.
+            form::ForEachRun({reinterpret_cast<const char16_t*>(drawn), count + (ellipsis ? 1 : 0)},
+                             squeeze, MeasureIn(dc), [&](std::u16string_view run, double x) {
+                                 ExtTextOutW(dc, item.rcItem.left + left - shift + int(x),
+                                             item.rcItem.top + baseline, ETO_CLIPPED, &item.rcItem,
+                                             reinterpret_cast<const wchar_t*>(run.data()),
+                                             UINT(run.size()), nullptr);
+                             });
         });
     (GetDlgCtrlID(item.hwndItem) == Label1Id ? state.Label1Cut : state.Label2Cut) = !whole;
     SetTextAlign(dc, oldAlign);
