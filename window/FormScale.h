@@ -134,6 +134,8 @@ constexpr std::array<int, 2> WithLeading(std::array<int, 2> taller, int room, Le
 {
     for (int label : {0, 1}) {
         const int left = room - taller[0] - taller[1];
+        if (left <= 0)
+            break;
         const int wanted = leading(label, taller[label]);
         taller[label] += wanted < left ? (wanted > 0 ? wanted : 0) : left;
     }

@@ -57,43 +57,76 @@ auto MeasureIn(const QFontMetricsF& metrics)
         [&metrics](std::u16string_view part) { return metrics.horizontalAdvance(ToQString(part)); };
 }
 
-// The font's measure for a text in this box: with the ink of the lines that
-// meet, where the whole text's ink would keep it from showing whole.
-form::FontEm SetEm(const QString& text, QSize box, int inset, const QFont& font,
-                   const QFontMetricsF& metrics)
+// The shared layout rule for a text in this box and font, measured em;
+// squeeze is set to how much closer a comma stands to a bracket in it.
+template <typename Measure, typename Emit>
+bool LayOut(const QString& text, QSize box, int inset, int side, Measure measure, form::FontEm em,
+            int& squeeze, Emit emit)
 {
-    return form::WithInkOfLinesThatMeet(
-        ToUtf16View(text), box.width(), box.height(), inset, EmOf(font, text), MeasureIn(metrics),
-        [&](std::u16string_view line) { return InkOf(font, ToQString(line)); });
-}
-
-// The shared layout rule for a text in this box and font; squeeze is set to
-// how much closer a comma stands to a bracket in it.
-template <typename Emit>
-bool LayOut(const QString& text, QSize box, int inset, int side, const QFont& font, int& squeeze,
-            Emit emit)
-{
-    const QFontMetricsF metrics(font);
-    const form::FontEm em = SetEm(text, box, inset, font, metrics);
     squeeze = form::PairSqueeze(em);
     return form::LayOutText(ToUtf16View(text), box.width(), box.height(), em, inset, side,
-                            MeasureIn(metrics), emit);
+                            measure, emit);
 }
 
 } // namespace
+
+// The advances of the text's parts in a font, each shaped once for the
+// font and text the form tries: the fit, the margins, the ink's edge and
+// the paint lay the same text out again and again. Parts of the text are
+// known by where they start and how long they are; any other is measured.
+std::function<double(std::u16string_view)>
+WrappedLabel::MeasureOf(const QFont& font, const QFontMetricsF& metrics) const
+{
+    if (!advances_ || advances_->Font != font || advances_->Text != text())
+        advances_.emplace(Advances{font, text(), {}});
+    Advances* known = &*advances_;
+    return [known, &metrics](std::u16string_view part) {
+        const std::u16string_view whole = ToUtf16View(known->Text);
+        if (part.data() < whole.data() || part.data() + part.size() > whole.data() + whole.size())
+            return metrics.horizontalAdvance(ToQString(part));
+        const quint64 key = quint64(part.data() - whole.data()) << 32 | quint64(part.size());
+        const auto found = known->Known.constFind(key);
+        if (found != known->Known.cend())
+            return *found;
+        return *known->Known.insert(key, metrics.horizontalAdvance(ToQString(part)));
+    };
+}
+
+// The text's ink in a font, measured once for the font and text the form
+// tries (the fit asks again and again, and each is a drawing).
+form::FontEm WrappedLabel::WholeEmIn(const QFont& font) const
+{
+    if (!whole_ || whole_->Font != font || whole_->Text != text())
+        whole_.emplace(MeasuredEm{font, text(), QSize(), 0, EmOf(font, text())});
+    return whole_->Em;
+}
+
+// The font's measure for the text in this box: with the ink of the lines
+// that meet, where the whole text's ink would keep it from showing whole.
+form::FontEm WrappedLabel::EmIn(const QFont& font, QSize box, const QFontMetricsF& metrics) const
+{
+    if (set_ && set_->Font == font && set_->Text == text() && set_->Box == box &&
+        set_->Inset == inset_)
+        return set_->Em;
+    const form::FontEm em = form::WithInkOfLinesThatMeet(
+        ToUtf16View(text()), box.width(), box.height(), inset_, WholeEmIn(font),
+        MeasureOf(font, metrics),
+        [&](std::u16string_view line) { return InkOf(font, ToQString(line)); });
+    set_.emplace(MeasuredEm{font, text(), box, inset_, em});
+    return em;
+}
 
 int WrappedLabel::SideMarginIn(const QFont& font, int taller) const
 {
     const QFontMetricsF metrics(font);
     const QSize box = size() + QSize(0, taller);
     return form::SideMarginFor(ToUtf16View(text()), box.width(), box.height(),
-                               SetEm(text(), box, inset_, font, metrics), inset_,
-                               MeasureIn(metrics));
+                               EmIn(font, box, metrics), inset_, MeasureOf(font, metrics));
 }
 
 int WrappedLabel::TightestPitch(const QFont& font) const
 {
-    return form::TightestPitch(EmOf(font, text()));
+    return form::TightestPitch(WholeEmIn(font));
 }
 
 int WrappedLabel::LeadingToGrow(const QFont& font, int taller) const
@@ -102,7 +135,7 @@ int WrappedLabel::LeadingToGrow(const QFont& font, int taller) const
     const Layout layout = LayOutIn(font, box, 0);
     const QFontMetricsF metrics(font);
     return form::LeadingToGrow(int(layout.Lines.size()), box.height(), inset_,
-                               SetEm(text(), box, inset_, font, metrics));
+                               EmIn(font, box, metrics));
 }
 
 void WrappedLabel::SetSideMargin(int side)
@@ -132,7 +165,9 @@ WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font, QSize box, int si
                                             int shift) const
 {
     Layout layout;
-    layout.Elided = !LayOut(text(), box, inset_, side, font, layout.Squeeze,
+    const QFontMetricsF metrics(font);
+    layout.Elided = !LayOut(text(), box, inset_, side, MeasureOf(font, metrics),
+                            EmIn(font, box, metrics), layout.Squeeze,
                             [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
                                 QString drawn = ToQString(line);
                                 if (ellipsis)

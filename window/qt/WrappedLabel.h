@@ -1,11 +1,16 @@
 #pragma once
 
 #include "window/FormDescription.h"
+#include "window/TextLayout.h"
 
 #include <QLabel>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace tamrivex {
 
@@ -88,6 +93,25 @@ private:
         Layout Lines;
     };
 
+    // What the text's measure was last worked out for: its whole ink in a
+    // font, and the measure it is set with in a box.
+    struct MeasuredEm {
+        QFont Font;
+        QString Text;
+        QSize Box;
+        int Inset;
+        form::FontEm Em;
+    };
+    struct Advances {
+        QFont Font;
+        QString Text;
+        QHash<quint64, double> Known; // by where a part starts, and its length
+    };
+    std::function<double(std::u16string_view)> MeasureOf(const QFont& font,
+                                                         const QFontMetricsF& metrics) const;
+    form::FontEm WholeEmIn(const QFont& font) const;
+    form::FontEm EmIn(const QFont& font, QSize box, const QFontMetricsF& metrics) const;
+
     const form::LabelDescription& description_;
     int inset_ = 0;
     int side_ = 0;
@@ -96,6 +120,9 @@ private:
     mutable std::optional<Layout> layout_;
     QString notice_;
     mutable std::optional<Colours> colours_;
+    mutable std::optional<Advances> advances_;
+    mutable std::optional<MeasuredEm> whole_;
+    mutable std::optional<MeasuredEm> set_;
 };
 
 } // namespace tamrivex
