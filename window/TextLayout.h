@@ -14,7 +14,8 @@
 // lines it sets goes first to a clear margin at its top and bottom, then to
 // leading, up to a line pitch of 1.5 em (what W3C's Requirements for
 // Japanese Text Layout give for body text, at their tight end); a margin
-// at its sides where the lines stay as many in the narrower width.
+// at its sides, one for all of a form's labels, where every label's lines
+// stay as many in the narrower width.
 // Where not even one line fits the box's height, the first line is still set,
 // for the toolkit to cut at the box's bottom edge: a label is never blank.
 // Text is UTF-16 in the Basic Multilingual Plane, as all of ours is.
@@ -414,30 +415,47 @@ private:
     int count_ = 0;
 };
 
+// The side margin a text can keep in its box: the inset, where the text
+// set that much narrower at both sides still shows whole in as many lines;
+// otherwise none. A form keeps the least of its labels' on all of them, so
+// that their lines share one left edge and the margin costs no label a line.
+template <typename Measure>
+int SideMarginFor(std::u16string_view text, int width, int height, FontEm font, int inset,
+                  Measure measure)
+{
+    if (inset <= 0 || width <= 2 * inset)
+        return 0;
+    const int maxLines = LinesThatFit(height, font);
+    const auto count = [](std::u16string_view, bool) {};
+    PairMeasure<Measure> paired(measure, PairSqueeze(font));
+    MeasureOnce<PairMeasure<Measure>> once(paired);
+    const Broken full = BreakLines(text, width, maxLines, once, count);
+    if (!full.Whole)
+        return 0;
+    const Broken narrow = BreakLines(text, width - 2 * inset, maxLines, once, count);
+    return narrow.Whole && narrow.Lines == full.Lines ? inset : 0;
+}
+
 // Lays text out in a box of the given width and height, calling
 // emit(std::u16string_view line, bool ellipsis, int left, int baseline) for
 // each line from the top; ellipsis asks for "…" after the line, left and
-// baseline place it from the box's top left. inset is the margin kept where
-// the box has room (Inset). measure(std::u16string_view) gives an advance
-// in pixels. Returns whether the whole text is shown. Nothing is allocated:
-// native windows draw straight from it.
+// baseline place it from the box's top left. inset is the margin kept at the
+// top and bottom where the box has room (Inset); side the one kept at the
+// left and right, the form's one for all its labels (SideMarginFor).
+// measure(std::u16string_view) gives an advance in pixels. Returns whether
+// the whole text is shown. Nothing is allocated: native windows draw
+// straight from it.
 template <typename Measure, typename Emit>
-bool LayOutText(std::u16string_view text, int width, int height, FontEm font, int inset,
+bool LayOutText(std::u16string_view text, int width, int height, FontEm font, int inset, int side,
                 Measure measure, Emit emit)
 {
     const int maxLines = LinesThatFit(height, font);
     const auto count = [](std::u16string_view, bool) {};
     PairMeasure<Measure> paired(measure, PairSqueeze(font));
     MeasureOnce<PairMeasure<Measure>> once(paired);
-    const Broken full = BreakLines(text, width, maxLines, once, count);
-    // The side margins only where they cost the text no line and no character.
-    int left = 0;
-    if (inset > 0 && full.Whole && width > 2 * inset) {
-        const Broken narrow = BreakLines(text, width - 2 * inset, maxLines, once, count);
-        if (narrow.Whole && narrow.Lines == full.Lines)
-            left = inset;
-    }
-    const Leading leading = SpreadLines(full.Lines, height, inset, font);
+    const int left = width > 2 * side ? side : 0;
+    const Broken set = BreakLines(text, width - 2 * left, maxLines, once, count);
+    const Leading leading = SpreadLines(set.Lines, height, inset, font);
     int line = 0;
     return BreakLines(text, width - 2 * left, maxLines, once,
                       [&](std::u16string_view part, bool ellipsis) {

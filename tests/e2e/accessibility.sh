@@ -2,7 +2,8 @@
 # The real program as a screen reader meets it over AT-SPI, on a private
 # session bus: a dialog named Orvenza whose description is the whole
 # fortune, the verdict and then the attributes; its labels with their whole
-# texts, Label2 first.
+# texts in the same order, as a reader walks them (Label1 first, though
+# Label2 was made first).
 # Usage: accessibility.sh PROGRAM X11-HELPER
 set -eu
 program=$1 X11_HELPER=$2
@@ -39,7 +40,7 @@ PID=$pid
 close_and_check
 want="dialog|Orvenza|大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。
 数字は１０、５。人物は老婆、迷いやすい人。方角は東北。身体は胃腸。場所は小川。
-label|数字は１０、５。人物は老婆、迷いやすい人。方角は東北。身体は胃腸。場所は小川。
-label|大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。"
+label|大吉　希望は成就します。しかも、望んだ事は質的にも量的にも時間的にも自分が考えていた以上の成果をもたらします。
+label|数字は１０、５。人物は老婆、迷いやすい人。方角は東北。身体は胃腸。場所は小川。"
 [ "$seen" = "$want" ] || fail "over AT-SPI: $seen"
 echo "over AT-SPI: $(echo "$seen" | head -n 1 | cut -d'|' -f1-2), described by the whole fortune; labels whole"

@@ -215,6 +215,14 @@ ink_rows() {
         sed 's/^#0*$/0/; s/^#.*/1/' | tr -d '\n'
 }
 
+# The first column of a W x H box at X, Y of the screenshot with a pixel at
+# least half dark: where the text's ink starts, from the box's left edge.
+first_ink_column() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -negate \
+        -scale "$4x1!" -depth 8 txt:- | tail -n +2 | grep -o '#[0-9A-F]*' |
+        sed 's/^#0*$/0/; s/^#.*/1/' | tr -d '\n' | sed 's/1.*//' | wc -c
+}
+
 # Separate bands of ink in such a row string.
 bands_in() { echo "$1" | tr -s 1 | tr -d 0 | tr -d '\n' | wc -c; }
 

@@ -6,8 +6,9 @@
 # the screen needs; each label shows every character of its text in lines
 # whose ink is apart, ending with its "。", never a "…", at no less than 0.8
 # of the desktop's em. Then with Noto Sans CJK JP as the only Japanese font,
-# a font change while the window is open, and the context menu's item at
-# 24 pt on two screens.
+# a font change while the window is open, the context menu's item at
+# 24 pt on two screens, and screens too narrow for the form at the user's
+# size. The verdict's and the attributes' ink start at one left edge.
 # Usage: whole-fortune.sh PROGRAM X11-HELPER OUTPUT-DIR
 set -eu
 program=$1 X11_HELPER=$2 out=$3
@@ -36,23 +37,57 @@ shoot() {
 }
 
 # Waits for Label2's white box to hold text and screenshots the screen. Sets
-# the window's client area X Y W H, and the labels' boxes L1 and L2 ("X Y W H").
+# the window's client area X Y W H, and the labels' boxes L1 and L2 ("X Y W H")
+# at the layout DPI the width gives. Where the window is taller than that
+# (the screen too narrow for the form, the labels take more lines), the
+# boxes meet in the middle of the widest clear run of rows between their
+# ink: the gap between the labels is wider than any between two lines.
 snap() {
     _deadline=$(( $(date +%s) + 10 ))
     while :; do
         X=$(window_field "$WID" "Absolute upper-left X") Y=$(window_field "$WID" "Absolute upper-left Y")
         W=$(window_field "$WID" Width) H=$(window_field "$WID" Height)
         dpi=$(( (W * 1440 - 720 + 6284) / 6285 )) # the layout DPI, back from the width
-        L1="$(( X + $(pixels 480 "$dpi") )) $(( Y + $(pixels 480 "$dpi") )) $(pixels 5415 "$dpi") $(pixels 375 "$dpi")"
-        L2="$(( X + $(pixels 480 "$dpi") )) $(( Y + $(pixels 1080 "$dpi") )) $(pixels 5415 "$dpi") $(pixels 735 "$dpi")"
+        import -window root "$SHOT"
+        _left=$(( X + $(pixels 480 "$dpi") )) _width=$(pixels 5415 "$dpi")
+        _top1=$(( Y + $(pixels 480 "$dpi") )) _bottom2=$(( Y + H - $(pixels 225 "$dpi") ))
+        if [ "$H" -gt "$(pixels 2040 "$dpi")" ]; then
+            _split=$(( _top1 + $(widest_gap "$(ink_rows "$SHOT" "$_left" "$_top1" "$_width" $(( _bottom2 - _top1 )))") ))
+        else
+            _split=$(( Y + $(pixels 855 "$dpi") ))
+        fi
+        L1="$_left $_top1 $_width $(( _split - _top1 ))"
+        L2="$_left $_split $_width $(( _bottom2 - _split ))"
         # shellcheck disable=SC2086 # the box, "X Y WIDTH HEIGHT", split into its numbers
         set -- $L2
         # (The box's bottom-right corner: text may start at its top-left pixel.)
-        import -window root "$SHOT" && [ "$(pixel "$SHOT" $(( $1 + $3 - 2 )) $(( $2 + $4 - 2 )))" = "#FFFFFF" ] &&
+        [ "$(pixel "$SHOT" $(( $1 + $3 - 2 )) $(( $2 + $4 - 2 )))" = "#FFFFFF" ] &&
             [ "$(ink "$SHOT" "$1" "$2" "$3" "$4" '#FFFFFF')" -gt 100 ] && break
         [ "$(date +%s)" -lt "$_deadline" ] || fail "no text in Label2's white box within 10 s"
         sleep 0.1
     done
+}
+
+# The middle of the widest run of 0s between 1s in a row string (ink_rows).
+widest_gap() {
+    echo "$1" | awk '{ best = 0; at = 0; run = 0; seen = 0
+        for (i = 1; i <= length($0); i++) {
+            if (substr($0, i, 1) == "1") {
+                if (seen && run > best) { best = run; at = i - 1 - int(run / 2) }
+                seen = 1; run = 0
+            } else run++
+        }
+        print at }'
+}
+
+# expect_one_left_edge NAME: the verdict's ink and the attributes' start
+# within a pixel of each other.
+expect_one_left_edge() {
+    # shellcheck disable=SC2086 # the boxes, "X Y WIDTH HEIGHT", split into their numbers
+    _edge1=$(first_ink_column "$SHOT" $L1) _edge2=$(first_ink_column "$SHOT" $L2)
+    { [ $(( _edge1 - _edge2 )) -le 1 ] && [ $(( _edge2 - _edge1 )) -le 1 ]; } ||
+        fail "$1: the verdict's ink starts $_edge1 px in, the attributes' $_edge2 px ($SHOT)"
+    echo "$1: ink $_edge1 and $_edge2 px in from the labels' left edge"
 }
 
 # expect_size DESKTOP-EM: the window's client area at the layout DPI of that
@@ -93,9 +128,16 @@ check_desktop() { # NAME, ITS EM IN PIXELS, then the environment for the program
     echo "$readings" | while IFS='|' read -r moment verdict length1 length2; do
         SHOT="$out/whole-$name-verdict$verdict.png"
         shoot env "$@" sh "$AT_MOMENT" "$moment" "$program"
-        expect_size "$desktop"
+        if [ -n "${SCREEN_W:-}" ]; then # too narrow for the form: inside the screen
+            { [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $(( X + W )) -le "$SCREEN_W" ] &&
+                [ $(( Y + H )) -le "$SCREEN_H" ]; } ||
+                fail "$name: the window $W x $H at $X, $Y runs off the $SCREEN_W x $SCREEN_H screen"
+        else
+            expect_size "$desktop"
+        fi
         read_whole "$L1" "$length1" "$name, verdict $verdict" "$desktop"
         read_whole "$L2" "$length2" "$name, its attributes" "$desktop"
+        expect_one_left_edge "$name, verdict $verdict"
         close_and_check
     done
 }
@@ -206,3 +248,45 @@ stop_x
 XVFB_SCREEN=1920x1080x24 start_xvfb
 mkdir -p "$work/qt6ct"
 menus_at_24pt "1920 x 1080"
+
+# Screens too narrow for the form at the user's size: 24 pt (32 px) on
+# 800 x 600, and twice the scale (Xft.dpi 192: 9 pt is 24 px) on 1024 x 768.
+# The window as wide as the screen lets it be, its labels taller, and the
+# text still at 0.8 of the user's size at least, whole. (KDE's settings, for
+# a window colour other than Label2's white: where the boxes lie is read
+# off the pixels.)
+kde_font() { # POINTS
+    cat >"$work/kdeglobals" <<CONF
+[General]
+font=DejaVu Sans,$1,-1,5,50,0,0,0,0,0
+[Colors:Button]
+BackgroundNormal=224,224,224
+ForegroundNormal=0,0,0
+[Colors:Selection]
+BackgroundNormal=48,140,198
+ForegroundNormal=255,255,255
+[Colors:Tooltip]
+BackgroundNormal=255,255,220
+ForegroundNormal=0,0,0
+[Colors:View]
+BackgroundNormal=255,255,255
+ForegroundNormal=0,0,0
+[Colors:Window]
+BackgroundNormal=224,224,224
+ForegroundNormal=0,0,0
+CONF
+}
+kde="XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true"
+stop_x
+XVFB_SCREEN=800x600x24 start_xvfb
+SCREEN_W=800 SCREEN_H=600
+kde_font 24
+# shellcheck disable=SC2086 # the environment, split into its settings
+check_desktop small-800x600-24pt 32 $kde
+stop_x
+XVFB_SCREEN=1024x768x24 start_xvfb
+SCREEN_W=1024 SCREEN_H=768
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192')"
+kde_font 9
+# shellcheck disable=SC2086 # the environment, split into its settings
+check_desktop xft-dpi-192-1024x768 24 $kde

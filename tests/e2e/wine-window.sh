@@ -7,6 +7,7 @@
 # reader gets over MSAA (and, in-process, that its answer is one COM object)
 # and UI Automation, the keyboard, how it ends, the message box when its
 # window cannot be made, the whole frame on an 800 x 600 screen at 192 DPI,
+# the user's size kept on small screens (60 px on 1024 x 768, 36 px on 800 x 600),
 # and the accessible answers held past the window's end.
 # Each case runs in a prefix of its own made from the one in WINEPREFIX (made
 # once per run by the test command; see use_prefix_copy in lib.sh), on a
@@ -61,6 +62,49 @@ expect_apart() {
     _gaps=$(echo "$_rows" | sed 's/^0*//; s/0*$//' | grep -o '0*' | awk '{ print length }' |
         paste -sd, -)
     echo "$5: $_lines lines, rows clear between them: ${_gaps:-none, one line}"
+}
+
+# expect_one_left_edge NAME: in $shot, the verdict's ink and the attributes'
+# start within a pixel of each other, from their boxes' one left edge.
+expect_one_left_edge() {
+    _edge1=$(first_ink_column "$shot" "$l1x" "$l1y" "$l1w" "$l1h")
+    _edge2=$(first_ink_column "$shot" "$l2x" "$l2y" "$l2w" "$l2h")
+    { [ $(( _edge1 - _edge2 )) -le 1 ] && [ $(( _edge2 - _edge1 )) -le 1 ]; } ||
+        fail "$1: the verdict's ink starts $_edge1 px in, the attributes' $_edge2 px"
+    echo "$1: ink $_edge1 and $_edge2 px in from the labels' left edge"
+}
+
+# The labels' boxes as the window placed them (where the screen is too
+# narrow for the form they grow taller than the form's proportions): sets
+# l1x l1y l1w l1h and l2x l2y l2w l2h, and message_em, the message font's em
+# as the program reads it at its window's DPI.
+boxes_as_placed() {
+    _frame=$(wine "$helper" frame | tr -d '\r')
+    _box() { echo "$_frame" | sed -n "s/^$1 \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p"; }
+    read -r l1x l1y l1w l1h <<BOX
+$(_box label1)
+BOX
+    read -r l2x l2y l2w l2h <<BOX
+$(_box label2)
+BOX
+    [ -n "$l2h" ] || fail "no labels' boxes from the helper: $_frame"
+    message_em=$(echo "$_frame" | sed -n 's/^message-font //p')
+}
+
+# whole_at_least X Y W H LENGTH EM NAME: the label in that box of $shot reads
+# whole at some em from EM (the message font's) down to 0.8 of it; says which.
+whole_at_least() {
+    _em=$6
+    while [ $(( _em * 10 )) -ge $(( $6 * 8 )) ]; do
+        read -r _lines _characters _last <<READ
+$(/usr/bin/python3 "$(dirname "$0")/../tools/read-label.py" "$shot" "$1" "$2" "$3" "$4" "$_em")
+READ
+        [ "$_characters $_last" = "$5 stop" ] && break
+        _em=$(( _em - 1 ))
+    done
+    [ $(( _em * 10 )) -ge $(( $6 * 8 )) ] ||
+        fail "$7: not read whole at any em from $6 px down to 0.8 of it ($shot)"
+    echo "$7: $_lines lines, whole at $_em px of the message font's $6 px ($3 x $4 box)"
 }
 
 # The program's top-level X windows (its window, menus, tooltips), as xwininfo
@@ -210,10 +254,12 @@ readable() {
     [ "$(clipboard)" = "$want" ] || fail "the menu copied: $(clipboard)"
     echo "the menu: copied"
 
+    # Its two texts as children, the verdict first, as they read.
     msaa=$(wine "$helper" msaa | tr -d '\r')
     [ "$msaa" = "18|Orvenza|$want
-2 children" ] || fail "over MSAA: $msaa"
-    echo "over MSAA: a dialog (role 18) named Orvenza, described by the fortune, with its two texts"
+2 children
+$want" ] || fail "over MSAA: $msaa"
+    echo "over MSAA: a dialog (role 18) named Orvenza, described by the fortune, with its two texts, the verdict first"
     # Narrator's way in: a Window (50032) that is a dialog, named Orvenza,
     # whose full description and help text are the fortune; by UI
     # Automation's own client functions, and by IUIAutomation where the
@@ -323,6 +369,7 @@ READING
             expect_breaks "$shot" "$l1x" "$l1y" "$l1w" "$l1h" "$em" "$verdict" "$font px, verdict $verdict's breaks"
             expect_breaks "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$em" $(( attribute + 7 )) \
                 "$font px, its attributes' breaks"
+            expect_one_left_edge "$font px, verdict $verdict"
             # Set at the default 12 px, attributes in two lines get leading.
             { [ "$em" != 12 ] || [ "$_lines" != 2 ]; } ||
                 expect_leading "$shot" "$l2x" "$l2y" "$l2w" "$l2h" "$font px, its attributes"
@@ -396,19 +443,14 @@ case_dpi_120() {
 
 # 250 % text at 120 DPI (a 30 px message font): a form laid out at 240 DPI
 # would be 1048 px wide, more than the screen's 1024. It grows only as far as
-# the window, frame included, fits (233 DPI: 1017 x 330 and a 3 px border
-# each side), moved left from 181 to stay whole on the screen; verdict 1 and
-# its attributes show whole at the desktop's 30 px.
-too_large() {
-    expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 30 55 "too large, verdict 1"
-    expect_apart "$l1x" "$l1y" "$l1w" "$l1h" "too large, verdict 1"
-    expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 30 39 "too large, its attributes"
-    expect_apart "$l2x" "$l2y" "$l2w" "$l2h" "too large, its attributes"
-}
+# the window, frame included, fits (233 DPI: 1017 px wide and a 3 px border
+# each side), moved left from 181 to stay whole on the screen, its labels
+# taller where their lines need it; verdict 1 and its attributes show whole
+# at 0.8 of the message font at least (Wine 10 reads it as 37 px at 120
+# DPI, and its labels take a line more).
 case_dpi_120_text_250() {
     set_dpi 120
-    wine "$helper" message-font 30 >/dev/null
-    AFTER_SHOT=too_large run_case 120dpi-text250 "#FFFFFF" 4 250 1017 330 233 "2007-02-05 14:20:00"
+    large_font_on_small_screen 1024x768 30 "2007-02-05 14:20:00" 55 39 1017
 }
 
 # A right click on the title bar opens the window's system menu, not the
@@ -539,35 +581,29 @@ The window could not be created." ] || fail "refused window: the box says $text"
 }
 
 # An 800 x 600 screen at 192 DPI: the form at 192 DPI (838 px wide) and its
-# frame would not fit, so it is laid out smaller (182 DPI: 794 x 258), the
-# whole frame, its close button included, inside the work area; the
-# fortune's longest verdict still whole, at the 20 px the window's DPI
-# allows at least.
+# frame would not fit, so it is laid out narrower (182 DPI: 794 px), its
+# labels taller where their text needs more lines at the message font's
+# size, the whole frame, its close button included, inside the work area;
+# the fortune's longest verdict whole at no less than 0.8 of that size.
 case_small_screen_192dpi() {
     wineserver -k
     stop_x
     XVFB_SCREEN=800x600x24
     start_xvfb
     set_dpi 192
-    # shellcheck disable=SC2317 # called by run_case, through AFTER_SHOT
-    on_small_screen() {
-        expect_whole "$shot" "$l1x" "$l1y" "$l1w" "$l1h" 20 68 "800 x 600 at 192 DPI, verdict 4"
-        expect_whole "$shot" "$l2x" "$l2y" "$l2w" "$l2h" 20 34 "800 x 600 at 192 DPI, its attributes"
-        frame=$(wine "$helper" frame | tr -d '\r')
-        echo "$frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $frame"
-        echo "$frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $frame"
-        # The window's rectangle and, where DWM gives it, its visible frame.
-        rects=$(echo "$frame" | sed -n 's/^\(window\|frame\) \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\2 \3 \4 \5/p')
-        [ -n "$rects" ] || fail "800 x 600: no rectangle for the window: $frame"
-        while read -r fx fy fw fh; do
-            { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le 800 ] &&
-                [ $(( fy + fh )) -le 600 ]; } || fail "800 x 600: the frame runs off the screen: $frame"
-        done <<RECTS
+    large_font_on_small_screen 800x600 ""
+    echo "$_frame" | grep -qx 'work 0,0 800x600' || fail "800 x 600: the work area: $_frame"
+    echo "$_frame" | grep -qx 'dpi 192' || fail "800 x 600: the window's DPI: $_frame"
+    # The window's rectangle and, where DWM gives it, its visible frame.
+    rects=$(echo "$_frame" | sed -n 's/^\(window\|frame\) \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\2 \3 \4 \5/p')
+    [ -n "$rects" ] || fail "800 x 600: no rectangle for the window: $_frame"
+    while read -r fx fy fw fh; do
+        { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le 800 ] &&
+            [ $(( fy + fh )) -le 600 ]; } || fail "800 x 600: the frame runs off the screen: $_frame"
+    done <<RECTS
 $rects
 RECTS
-        echo "800 x 600 at 192 DPI: $(echo "$frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
-    }
-    AFTER_SHOT=on_small_screen run_case 192dpi-800x600 "#FFFFFF" 3 339 794 258 182 "2007-02-09 10:00:00"
+    echo "800 x 600 at 192 DPI: $(echo "$_frame" | paste -sd';' | sed 's/;/; /g'), inside the work area"
     # As it shows with the frame Wine draws itself: the X window is the whole
     # frame, title bar and buttons included, and lies on the screen.
     wine reg add "$decorated" /v Decorated /t REG_SZ /d N /f >/dev/null
@@ -583,6 +619,62 @@ RECTS
     "$X11_HELPER" close "$wid"
     wait_for_exit "$pid"
     [ "$STATUS" = 0 ] || fail "800 x 600, framed: exit status $STATUS"
+}
+
+# A large message font on a screen too narrow for the form at its size
+# (60 px on 1024 x 768, 36 px on 800 x 600, at 96 DPI): the form as wide as
+# the screen allows, its labels taller, so that the text keeps at least 0.8
+# of the message font's size in more lines; the whole fortune and the whole
+# frame on the screen, the labels' ink at one left edge. Verdict 4 (the
+# longest) unless another moment is given; Wine's own message font where
+# FONT is empty. Sets _frame (win32-helper frame).
+large_font_on_small_screen() { # SCREEN FONT [MOMENT VERDICT'S-LENGTH ATTRIBUTES'-LENGTH CLIENT-WIDTH]
+    [ -z "$2" ] || wine "$helper" message-font "$2" >/dev/null
+    _at=${2:+$2 px}
+    _at=${_at:-its own message font}
+    sh "$AT_MOMENT" "${3:-2007-02-09 10:00:00}" wine "$exe" &
+    pid=$!
+    wid=$(wait_for_window Orvenza 90) || fail "$1 at $_at: no window titled Orvenza"
+    shot="$out/wine-small-screen-${2:-own}px-$1.png"
+    boxes_as_placed
+    for _ in $(seq 50); do
+        import -window root "$shot"
+        [ "$(ink "$shot" "$l2x" "$l2y" "$l2w" "$l2h" '#FFFFFF')" -gt 100 ] && break
+        sleep 0.1
+    done
+    whole_at_least "$l1x" "$l1y" "$l1w" "$l1h" "${4:-68}" "$message_em" "$1 at $_at, the verdict"
+    whole_at_least "$l2x" "$l2y" "$l2w" "$l2h" "${5:-34}" "$message_em" "$1 at $_at, its attributes"
+    if [ -n "${6:-}" ]; then
+        _client_w=$(window_field "$wid" Width)
+        [ "$_client_w" = "$6" ] || fail "$1 at $_at: the client area is $_client_w px wide, want $6"
+    fi
+    expect_one_left_edge "$1 at $_at"
+    screen_w=${1%x*} screen_h=${1#*x}
+    window=$(echo "$_frame" | sed -n 's/^window \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p')
+    read -r fx fy fw fh <<RECT
+$window
+RECT
+    { [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $(( fx + fw )) -le "$screen_w" ] &&
+        [ $(( fy + fh )) -le "$screen_h" ]; } || fail "$1 at $_at: the window runs off the screen: $_frame"
+    { [ $(( l2y + l2h )) -le $(( fy + fh )) ] && [ $(( l1x + l1w )) -le $(( fx + fw )) ]; } ||
+        fail "$1 at $_at: a label runs out of the window: $_frame"
+    echo "$1 at $_at: window $fx,$fy ${fw}x$fh on the screen"
+    "$X11_HELPER" close "$wid"
+    wait_for_exit "$pid"
+    [ "$STATUS" = 0 ] || fail "$1 at $_at: exit status $STATUS"
+}
+
+case_small_screen_60px() {
+    large_font_on_small_screen 1024x768 60
+}
+
+case_small_screen_36px() {
+    wineserver -k
+    stop_x
+    XVFB_SCREEN=800x600x24
+    start_xvfb
+    new_session
+    large_font_on_small_screen 800x600 36
 }
 
 # The case named first, in a prefix of its own.

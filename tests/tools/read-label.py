@@ -95,6 +95,17 @@ def read(path, x, y, w, h, em, pairs=1):
         elif not has and start is not None:
             bands.append((start, r))
             start = None
+    # A glyph may have rows clear inside its own ink ("う" at 32 px: its
+    # stroke above the rest): bands within one em from the first one's top
+    # to the second one's bottom are one line. (Two lines take more: they
+    # are at least an em apart, and each has ink.)
+    merged = []
+    for band in bands:
+        if merged and band[1] - merged[-1][0] < em:
+            merged[-1] = (merged[-1][0], band[1])
+        else:
+            merged.append(band)
+    bands = merged
     columns_of = [[c for c in range(w) if any(ink(rows[r][c]) for r in range(top, bottom))]
                   for top, bottom in bands]
     first_ink = min((columns[0] for columns in columns_of), default=0)

@@ -7,7 +7,8 @@
 //   win32-helper msaa               what an MSAA client (a screen reader) gets
 //                                   for the client area of the program's
 //                                   window: role|name|description, then
-//                                   how many children it has
+//                                   how many children it has, and each one's
+//                                   text in the order AccessibleChildren gives
 //   win32-helper msaa-identity      in this process, a window answering
 //                                   WM_GETOBJECT as the program's does: is
 //                                   every interface of its client object one
@@ -28,7 +29,8 @@
 //                                   window of the program's class to open
 //   win32-helper frame              the program's window: its rectangle, its
 //                                   frame as DWM gives it, its monitor's work
-//                                   area and its DPI
+//                                   area, its DPI, its message font's em and
+//                                   its labels' boxes
 //   win32-helper display W H        change the display's resolution, as the
 //                                   display settings do (Windows then tells
 //                                   every window: WM_DISPLAYCHANGE)
@@ -205,10 +207,34 @@ int Msaa()
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
     PrintObject(client, self);
-    // The standard object's children: the window's two static texts.
+    // The standard object's children: the window's two static texts, named
+    // by their texts, in the order a screen reader walks them
+    // (AccessibleChildren, by the object's IEnumVARIANT).
     long count = 0;
     client->get_accChildCount(&count);
     std::printf("%ld children\n", count);
+    VARIANT children[8];
+    long got = 0;
+    if (count > 0 && count <= 8 && SUCCEEDED(AccessibleChildren(client, 0, count, children, &got))) {
+        for (long i = 0; i < got; ++i) {
+            IAccessible* child = nullptr;
+            if (children[i].vt == VT_DISPATCH && children[i].pdispVal &&
+                SUCCEEDED(children[i].pdispVal->QueryInterface(
+                    __uuidof(IAccessible), reinterpret_cast<void**>(&child)))) {
+                // (Wine's window objects give no name: the window's text.)
+                HWND window = nullptr;
+                wchar_t text[512] = {};
+                if (SUCCEEDED(WindowFromAccessibleObject(child, &window)) && window)
+                    GetWindowTextW(window, text, 512);
+                PrintUtf8(text);
+                std::fputs("\n", stdout);
+                child->Release();
+            } else {
+                std::printf("child %ld\n", children[i].vt == VT_I4 ? children[i].lVal : -1L);
+            }
+            VariantClear(&children[i]);
+        }
+    }
     client->Release();
     return 0;
 }
@@ -592,6 +618,21 @@ int Frame()
     GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
     print("work", monitor.rcWork);
     std::printf("dpi %u\n", GetDpiForWindow(form));
+    // The message font's em as the program reads it, at its window's DPI
+    // (Wine 10 scales the one set at 96 DPI; Wine 8 does not).
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                               GetDpiForWindow(form));
+    std::printf("message-font %ld\n", metrics.lfMessageFont.lfHeight < 0
+                                           ? -metrics.lfMessageFont.lfHeight
+                                           : metrics.lfMessageFont.lfHeight);
+    // The labels' boxes on the screen (Label1 is child 1, Label2 child 2).
+    for (int id : {1, 2}) {
+        RECT box{};
+        GetWindowRect(GetDlgItem(form, id), &box);
+        print(id == 1 ? "label1" : "label2", box);
+    }
     return 0;
 }
 

@@ -335,8 +335,10 @@ private Q_SLOTS:
         const QFontMetricsF metrics(JapaneseFont(label->font()));
         QString shown;
         for (const auto& line : layout.Lines) {
-            QVERIFY2(line.Left + metrics.horizontalAdvance(line.Text) <= box.width(),
-                     qPrintable(line.Text));
+            // As drawn: a comma before a bracket half an em closer.
+            const double drawn = metrics.horizontalAdvance(line.Text) -
+                                 layout.Squeeze * form::TightPairs(ToUtf16View(line.Text));
+            QVERIFY2(line.Left + drawn <= box.width(), qPrintable(line.Text));
             shown += line.Text;
         }
         if (layout.Elided) {
@@ -370,13 +372,14 @@ private Q_SLOTS:
     // take one size at which the whole fortune shows, in lines whose ink is
     // apart. Up to Qt's own 12 px, the window is as it always was and verdict
     // 1 takes 12 px, 7 11 px, 4 10 px; above it, at least 0.8 of the desktop's
-    // em, until the screen (800 x 600 here) stops the window growing.
+    // em, also where the screen (800 x 600 here) stops the window growing
+    // wider: the labels then take more lines.
     void wholeFortuneAtEveryDesktopSize_data()
     {
         QTest::addColumn<int>("desktopEm");
         QTest::addColumn<ClockFields>("moment");
         QTest::addColumn<int>("smallDesktopEm"); // the em at 12 px and under
-        for (int desktop : {11, 12, 13, 15, 16, 21, 27}) {
+        for (int desktop : {11, 12, 13, 15, 16, 21, 27, 32}) {
             QTest::addRow("%d px, verdict 1", desktop) << desktop << Verdict1 << 12;
             QTest::addRow("%d px, verdict 7", desktop) << desktop << Verdict7 << 11;
             QTest::addRow("%d px, verdict 4", desktop) << desktop << Verdict4 << 10;
@@ -407,23 +410,39 @@ private Q_SLOTS:
             QVERIFY(screen.contains(form.frameGeometry()));
             if (form.geometry().topLeft() != QPoint(145, 200))
                 QCOMPARE(form.frameGeometry().right(), screen.right());
-        } else { // as large as the screen lets it be
+        } else { // as wide as the screen lets it be, and taller where the text needs it
             QVERIFY(form.width() < client.width() && form.width() > screen.width() - 10);
             QVERIFY(screen.contains(form.frameGeometry()));
+            QVERIFY(form.height() * 6285 >= 2040 * form.width() - 6285);
         }
-        // The labels' boxes grow with the window, in proportion.
-        for (const char* name : {"Label1", "Label2"}) {
-            const QRect box = Label(form, name)->geometry();
-            const form::TwipsRect twips =
-                (QByteArray(name) == "Label1" ? form::Label1 : form::Label2).Bounds;
-            QVERIFY(qAbs(box.width() * 6285 - twips.Width * form.width()) <= 6285);
-            QVERIFY(qAbs(box.top() * 2040 - twips.Top * form.height()) <= 2040);
+        // The labels' boxes grow with the window's width, in proportion, and
+        // as tall as that or taller, the margins between them in proportion.
+        const auto near = [&](int pixels, int twips) {
+            return qAbs(pixels * 6285 - twips * form.width()) <= 6285;
+        };
+        const QRect box1 = Label(form, "Label1")->geometry();
+        const QRect box2 = Label(form, "Label2")->geometry();
+        for (const QRect& box : {box1, box2}) {
+            QVERIFY(near(box.left(), form::Label1.Bounds.Left));
+            QVERIFY(near(box.width(), form::Label1.Bounds.Width));
+        }
+        QVERIFY(near(box1.top(), form::Label1.Bounds.Top));
+        QVERIFY(near(box2.top() - box1.bottom() - 1,
+                     form::Label2.Bounds.Top - form::Label1.Bounds.Top - form::Label1.Bounds.Height));
+        QVERIFY(near(form.height() - box2.bottom() - 1,
+                     form::Form1.ClientArea.Height - form::Label2.Bounds.Top -
+                         form::Label2.Bounds.Height));
+        QVERIFY(box1.height() * 6285 >= form::Label1.Bounds.Height * form.width() - 6285);
+        QVERIFY(box2.height() * 6285 >= form::Label2.Bounds.Height * form.width() - 6285);
+        if (grows) {
+            QVERIFY(near(box1.height(), form::Label1.Bounds.Height));
+            QVERIFY(near(box2.height(), form::Label2.Bounds.Height));
         }
 
         const int em = QFontInfo(Label(form, "Label1")->font()).pixelSize();
         if (desktopEm <= 12)
             QCOMPARE(em, std::min(desktopEm, smallDesktopEm));
-        else if (grows)
+        else // where the screen holds the window back too: more lines, not a smaller size
             QVERIFY2(em * 10 >= desktopEm * 8 && em <= desktopEm, qPrintable(QString::number(em)));
         for (const char* name : {"Label1", "Label2"}) {
             WrappedLabel* label = Label(form, name);
@@ -435,10 +454,38 @@ private Q_SLOTS:
             for (const auto& line : layout.Lines)
                 shown += line.Text;
             QCOMPARE(shown, label->text());
-            // Seen as pixels: a band of ink for each line, a clear row between.
-            QCOMPARE(InkBands(label->grab().toImage(), label->BackColour()).size(),
-                     layout.Lines.size());
+            // Seen as pixels: ink at each line (within an em above its
+            // baseline and a quarter below), a clear row between each two.
+            // (Not bands alone: a last line of "う。" has two.)
+            const QList<QPair<int, int>> bands =
+                InkBands(label->grab().toImage(), label->BackColour());
+            const auto inkedRows = [&](int from, int to) { // rows from..to, any inked
+                for (const auto& band : bands)
+                    if (band.first <= to && band.second >= from)
+                        return true;
+                return false;
+            };
+            const auto clearRow = [&](int from, int to) {
+                for (int row = from; row <= to; ++row)
+                    if (!inkedRows(row, row))
+                        return true;
+                return false;
+            };
+            for (qsizetype k = 0; k < layout.Lines.size(); ++k) {
+                const int baseline = layout.Lines[k].Baseline;
+                QVERIFY2(inkedRows(baseline - em, baseline + em / 4), name);
+                if (k > 0)
+                    QVERIFY2(clearRow(layout.Lines[k - 1].Baseline, baseline - em / 2), name);
+            }
+            QVERIFY(!inkedRows(0, layout.Lines.front().Baseline - em - 1));
+            QVERIFY(!inkedRows(layout.Lines.back().Baseline + em / 4 + 1, label->height()));
         }
+        // One left edge: the verdict's ink and the attributes' start within a pixel.
+        const int edges[] = {
+            FirstInkColumn(Label(form, "Label1")->grab().toImage(), Label(form, "Label1")->BackColour()),
+            FirstInkColumn(Label(form, "Label2")->grab().toImage(), Label(form, "Label2")->BackColour())};
+        QVERIFY2(qAbs(edges[0] - edges[1]) <= 1,
+                 qPrintable(QStringLiteral("verdict %1 px in, attributes %2").arg(edges[0]).arg(edges[1])));
     }
 
     // The form's own layout, whatever area the screen reports: under a
@@ -679,7 +726,7 @@ private Q_SLOTS:
     }
 
     // To assistive tools: a dialog named Orvenza whose description is the
-    // whole fortune; the labels carry their whole texts.
+    // whole fortune; the labels carry their whole texts, in reading order.
     void accessibleAsADialogWithTheFortune()
     {
         Form1 form([] { return SomeMoment; });
@@ -694,6 +741,19 @@ private Q_SLOTS:
                  ToQString(VerdictText(1)) + QLatin1Char('\n') + ToQString(AttributeText(10)));
         QAccessibleInterface* label1 = QAccessible::queryAccessibleInterface(Label(form, "Label1"));
         QCOMPARE(label1->text(QAccessible::Name), ToQString(VerdictText(1)));
+        // Its children as a reader walks them: the verdict, then the
+        // attributes, though Label2 is the window's first child.
+        QAccessibleInterface* label2 = QAccessible::queryAccessibleInterface(Label(form, "Label2"));
+        QCOMPARE(form.children().indexOf(Label(form, "Label2")) <
+                     form.children().indexOf(Label(form, "Label1")),
+                 true);
+        QCOMPARE(window->childCount(), 2);
+        QCOMPARE(window->child(0), label1);
+        QCOMPARE(window->child(1), label2);
+        QCOMPARE(window->indexOfChild(label1), 0);
+        QCOMPARE(window->indexOfChild(label2), 1);
+        QCOMPARE(window->child(2), nullptr);
+        QCOMPARE(label1->parent(), window);
         QCOMPARE(form.windowFlags() & Qt::WindowType_Mask, Qt::Window); // still a normal window
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     }

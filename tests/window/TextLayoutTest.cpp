@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tamrivex::form;
@@ -45,7 +46,8 @@ SetText Set(std::u16string_view text, int width, int height, int em, InkRows ink
     const FontEm font{double(em), 0.88 * em, ink};
     SetText set;
     auto measure = [em](std::u16string_view s) { return int(s.size()) * em; };
-    set.Whole = LayOutText(text, width, height, font, inset, measure,
+    const int side = SideMarginFor(text, width, height, font, inset, measure);
+    set.Whole = LayOutText(text, width, height, font, inset, side, measure,
                            [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
                                set.Lines.push_back({std::u16string(line), baseline, left});
                                if (ellipsis)
@@ -76,7 +78,7 @@ TEST(TextLayout, BreaksInLinesOfTheWidthSpreadOverTheBox)
     // 26 px box has room for.
     SetText fractional;
     LayOutText(
-        u"あいう", 24, 26, {12.2, 10.7, {}}, 0,
+        u"あいう", 24, 26, {12.2, 10.7, {}}, 0, 0,
         [](std::u16string_view s) { return int(s.size()) * 12; },
         [&](std::u16string_view line, bool, int, int baseline) {
             fractional.Lines.push_back({std::u16string(line), baseline});
@@ -192,7 +194,7 @@ TEST(TextLayout, MeasuresEachHeadOnce)
             asked.push_back(s);
             return int(s.size()) * 12;
         };
-        LayOutText(text, Box2.Width, Box2.Height, {12, 10.56, {10, 1}}, 2, measure,
+        LayOutText(text, Box2.Width, Box2.Height, {12, 10.56, {10, 1}}, 2, 2, measure,
                    [](std::u16string_view, bool, int, int) {});
         for (size_t i = 0; i < asked.size(); ++i) {
             for (size_t j = 0; j < i; ++j)
@@ -206,6 +208,63 @@ TEST(TextLayout, MeasuresEachHeadOnce)
                 << "attribute " << a << ": measured outside the text";
         }
     }
+}
+
+// One side margin for the form: for every pair of texts a reading can show,
+// at the sizes a window sets them in, the least of the two labels' margins
+// gives both one left edge and costs neither a line nor its wholeness.
+TEST(TextLayout, OneSideMarginForBothLabels)
+{
+    for (int scale : {1, 2}) {
+        for (int em = 10 * scale; em <= 13 * scale; ++em) {
+            const FontEm font{double(em), 0.88 * em, {em - 1 - scale / 2, scale}};
+            const int inset = Inset(96 * scale);
+            auto measure = [em](std::u16string_view s) { return int(s.size()) * em; };
+            const auto lines = [&](std::u16string_view text, PixelRect box, int side) {
+                std::vector<int> lefts;
+                const bool whole = LayOutText(text, box.Width * scale, box.Height * scale, font,
+                                              inset, side, measure,
+                                              [&](std::u16string_view, bool, int left, int) {
+                                                  lefts.push_back(left);
+                                              });
+                return std::pair{whole, lefts};
+            };
+            for (int v = 1; v <= 7; ++v) {
+                for (int a = 1; a <= 10; ++a) {
+                    SCOPED_TRACE(::testing::Message() << "em " << em << ", verdict " << v
+                                                      << ", attribute " << a);
+                    const std::u16string verdict = Utf16(tamrivex::VerdictText(v));
+                    const std::u16string attribute = Utf16(tamrivex::AttributeText(a));
+                    const int side = std::min(
+                        SideMarginFor(verdict, Box1.Width * scale, Box1.Height * scale, font,
+                                      inset, measure),
+                        SideMarginFor(attribute, Box2.Width * scale, Box2.Height * scale, font,
+                                      inset, measure));
+                    const auto [verdictWhole, verdictLefts] = lines(verdict, Box1, side);
+                    const auto [attributeWhole, attributeLefts] = lines(attribute, Box2, side);
+                    const auto flush1 = lines(verdict, Box1, 0);
+                    const auto flush2 = lines(attribute, Box2, 0);
+                    EXPECT_EQ(verdictWhole, flush1.first);
+                    EXPECT_EQ(attributeWhole, flush2.first);
+                    EXPECT_EQ(verdictLefts.size(), flush1.second.size());
+                    EXPECT_EQ(attributeLefts.size(), flush2.second.size());
+                    for (int left : verdictLefts)
+                        EXPECT_EQ(left, side);
+                    for (int left : attributeLefts)
+                        EXPECT_EQ(left, side);
+                }
+            }
+        }
+    }
+    // Verdict 3 at 12 px keeps its two lines only flush: so do its attributes.
+    const FontEm font{12, 10.56, {10, 1}};
+    auto measure = [](std::u16string_view s) { return int(s.size()) * 12; };
+    EXPECT_EQ(SideMarginFor(Utf16(tamrivex::VerdictText(3)), Box1.Width, Box1.Height, font, 2,
+                            measure),
+              0);
+    EXPECT_EQ(SideMarginFor(Utf16(tamrivex::AttributeText(3)), Box2.Width, Box2.Height, font, 2,
+                            measure),
+              2);
 }
 
 // At the default 12 px in IPAexGothic, every attribute in its box: two

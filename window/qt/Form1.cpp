@@ -115,8 +115,10 @@ int Form1::DesktopEm() const
 
 // The form at the desktop's text size: the window and both boxes laid out
 // at the layout DPI that size asks for (as far as the screen's free area
-// holds the window and its frame), the window moved only as far as it takes
-// to stay on it, and the labels' em fitted again. Qt lays out at 96 DPI in
+// holds the window and its frame), the labels' em fitted again, the labels
+// made taller where the screen's width held the form back (so that the
+// text keeps the user's size in more lines), and the window moved only as
+// far as it takes to stay on the screen. Qt lays out at 96 DPI in
 // device-independent pixels, whatever the screen's scale. Where Qt knows no
 // usable screen area (a nonsense scale factor), the form grows with the text
 // where it stands.
@@ -129,13 +131,22 @@ void Form1::FollowTextSize()
     // Known once a window manager has framed the window; none before.
     const form::PixelSize frame = FrameExtra();
     laidOutFrame_ = frame;
-    int layoutDpi = form::LayoutDpi(96, desktopEm);
-    if (area)
-        layoutDpi = form::CappedLayoutDpi(layoutDpi, 96, frame, {area->Width, area->Height});
-    const form::PixelSize pixels = form::ClientSize(layoutDpi);
-    const QSize client(pixels.Width, pixels.Height);
-    label1_->SetBox(ToQRect(form::Label1.Bounds.Pixels(layoutDpi)), form::Inset(layoutDpi));
-    label2_->SetBox(ToQRect(form::Label2.Bounds.Pixels(layoutDpi)), form::Inset(layoutDpi));
+    const int textDpi = form::LayoutDpi(96, desktopEm);
+    int layoutDpi = textDpi, room = 0;
+    if (area) {
+        const form::PixelSize available{area->Width, area->Height};
+        layoutDpi = form::CappedLayoutDpi(textDpi, 96, frame, available);
+        room = form::RoomToGrow(textDpi, layoutDpi, frame, available);
+    }
+    const int inset = form::Inset(layoutDpi);
+    const form::FormBoxes base = form::BoxesAt(layoutDpi);
+    label1_->SetBox(ToQRect(base.Label1), inset);
+    label2_->SetBox(ToQRect(base.Label2), inset);
+    const form::FormBoxes boxes = form::BoxesAt(layoutDpi, FitLabels(desktopEm, layoutDpi, room));
+    label1_->SetBox(ToQRect(boxes.Label1), inset);
+    label2_->SetBox(ToQRect(boxes.Label2), inset);
+    AlignInk();
+    const QSize client(boxes.Client.Width, boxes.Client.Height);
     setFixedSize(client);
     const std::optional<form::PixelRect> outer = form::Usable(ToEdges(frameGeometry()));
     if (area && outer) {
@@ -146,7 +157,6 @@ void Form1::FollowTextSize()
         const QPoint edges = geometry().topLeft() - QPoint(outer->X, outer->Y);
         setGeometry(QRect(QPoint(kept.X, kept.Y) + edges, client));
     }
-    FitLabels(desktopEm, layoutDpi);
 }
 
 // Where the screen the window is on changes size, free area or DPI (xrandr,
@@ -203,17 +213,49 @@ form::PixelSize Form1::FrameExtra() const
 
 // One size for both labels: the desktop's, or the largest below it (down to
 // the floor, which is lower where the screen made the form smaller than at
-// 96 DPI) at which the verdict and the attributes both show whole.
-void Form1::FitLabels(int desktopEm, int layoutDpi)
+// 96 DPI) at which the verdict and the attributes both show whole, in boxes
+// made taller by no more than room between them (what is left of it going to
+// the leading of the ones that grew); and one side margin for
+// both, the inset only where neither loses a line to it. Returns how much
+// taller each box is to be (nothing where the text is cut even so).
+std::array<int, 2> Form1::FitLabels(int desktopEm, int layoutDpi, int room)
 {
     QFont japanese = JapaneseFont(font());
+    const WrappedLabel* const labels[] = {label1_, label2_};
+    const auto taller = [&] {
+        return form::TallerToShowWhole(
+            room,
+            [&](int label, int taller) { return labels[label]->FitsWhole(japanese, taller); },
+            [&](int label) { return labels[label]->TightestPitch(japanese); });
+    };
     const int em = form::FittingEm(desktopEm, form::FloorEm(std::min(96, layoutDpi)), [&](int em) {
         japanese.setPixelSize(em);
-        return label1_->FitsWhole(japanese) && label2_->FitsWhole(japanese);
+        return taller().has_value();
     });
     japanese.setPixelSize(em);
-    label1_->setFont(japanese);
-    label2_->setFont(japanese);
+    const std::array<int, 2> grown = form::WithLeading(
+        taller().value_or(std::array<int, 2>{}), room,
+        [&](int label, int taller) { return labels[label]->LeadingToGrow(japanese, taller); });
+    const int side = std::min(label1_->SideMarginIn(japanese, grown[0]),
+                    label2_->SideMarginIn(japanese, grown[1]));
+    for (WrappedLabel* label : {label1_, label2_}) {
+        label->setFont(japanese);
+        label->SetSideMargin(side);
+    }
+    return grown;
+}
+
+// One left edge for the ink too, in the labels as laid out: the text whose
+// first characters stand further in (ぎ beside 数) moves left to the
+// other's, never into a narrower line.
+void Form1::AlignInk()
+{
+    for (WrappedLabel* label : {label1_, label2_})
+        label->SetInkShift(0);
+    const int indents[] = {label1_->InkIndent(), label2_->InkIndent()};
+    const int least = std::min(indents[0], indents[1]);
+    label1_->SetInkShift(indents[0] - least);
+    label2_->SetInkShift(indents[1] - least);
 }
 
 QString Form1::FortuneText() const

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -54,7 +55,8 @@ private:
     void FollowPixelRatio();
     void FollowFrame();
     form::PixelSize FrameExtra() const;
-    void FitLabels(int desktopEm, int layoutDpi);
+    std::array<int, 2> FitLabels(int desktopEm, int layoutDpi, int room);
+    void AlignInk();
     void ShowMenu(QPoint at, bool fromKeyboard);
 
     Clock clock_;

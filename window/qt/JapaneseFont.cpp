@@ -31,8 +31,6 @@ QFont JapaneseFont(const QFont& desktopFont)
     return font;
 }
 
-namespace {
-
 // The text drawn on one line, as the labels draw it, and the rows above and
 // below its baseline where some pixel is at least half covered.
 form::InkRows InkOf(const QFont& font, const QString& text)
@@ -59,7 +57,25 @@ form::InkRows InkOf(const QFont& font, const QString& text)
     return {ascent - top, bottom + 1 - ascent};
 }
 
-} // namespace
+int InkIndentOf(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    // An em of room at the left: ink may stand left of the origin.
+    const int room = qCeil(metrics.height());
+    QImage ink(qCeil(metrics.horizontalAdvance(text)) + 2 * room, qCeil(metrics.height()) + 2,
+               QImage::Format_Alpha8);
+    ink.fill(0);
+    {
+        QPainter painter(&ink);
+        painter.setFont(font);
+        painter.drawText(QPointF(room, qCeil(metrics.ascent()) + 1), text);
+    }
+    for (int x = 0; x < ink.width(); ++x)
+        for (int y = 0; y < ink.height(); ++y)
+            if (ink.constScanLine(y)[x] >= 128)
+                return x - room;
+    return 0;
+}
 
 form::FontEm EmOf(const QFont& font, const QString& text)
 {

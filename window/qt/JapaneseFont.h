@@ -20,4 +20,13 @@ void ShapeTextAsJapanese();
 // file the text is drawn with, and the rows the text's ink takes as drawn.
 form::FontEm EmOf(const QFont& font, const QString& text);
 
+// The rows a text's ink takes above and below its baseline, as drawn on one line.
+form::InkRows InkOf(const QFont& font, const QString& text);
+
+// How far right of where it is drawn a text's ink starts, in whole pixels:
+// the first column where some pixel is at least half covered (what a reader
+// sees as the line's left edge; a glyph's side bearing differs from one
+// character to the next).
+int InkIndentOf(const QFont& font, const QString& text);
+
 } // namespace tamrivex

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "window/FormDescription.h"
+#include "window/TextLayout.h"
 
 #include <QLabel>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace tamrivex {
 
@@ -35,6 +40,17 @@ public:
     // The label's fixed box, within the window, at the form's layout DPI,
     // and the margin its text keeps where the box has room (form::Inset).
     void SetBox(const QRect& box, int inset);
+    // The margin at the sides that this label's text keeps its lines with
+    // in this font (form::SideMarginFor), and the one the form gives all
+    // its labels, so that they share a left edge.
+    int SideMarginIn(const QFont& font, int taller = 0) const;
+    void SetSideMargin(int side);
+    // Where its lines' ink starts, in its font: the least of their first
+    // characters' indents (InkIndentOf). The form moves the text of a label
+    // whose ink starts further in left by shift pixels, so that the labels'
+    // ink shares one edge.
+    int InkIndent() const;
+    void SetInkShift(int shift);
     // The text, laid out anew. (QLabel::setText tells nobody it changed.)
     void SetText(const QString& text);
     // Draws this notice, word-wrapped in the window's own face, in place of
@@ -43,8 +59,14 @@ public:
 
     // The lines as painted, for the current text, font and size.
     const Layout& VisibleLayout() const;
-    // Whether the whole text would show in this font.
-    bool FitsWhole(const QFont& font) const;
+    // Whether the whole text would show in this font, in the box made
+    // taller by that many pixels; and how far apart its lines are at the
+    // least in it (what a line more takes).
+    bool FitsWhole(const QFont& font, int taller = 0) const;
+    int TightestPitch(const QFont& font) const;
+    // How much more than taller its box would take for its lines to be
+    // set as far apart as a box with room sets them (form::LeadingToGrow).
+    int LeadingToGrow(const QFont& font, int taller) const;
     QColor BackColour() const;
     QColor TextColour() const;
 
@@ -59,7 +81,7 @@ private:
         QColor Text;
     };
     const Colours& CurrentColours() const;
-    Layout LayOutIn(const QFont& font) const;
+    Layout LayOutIn(const QFont& font, QSize box, int side, int shift = 0) const;
 
     // The last font tried for fit: the window sets the one that fits, so
     // the first paint finds its lines laid out (at start-up, half the work).
@@ -71,12 +93,36 @@ private:
         Layout Lines;
     };
 
+    // What the text's measure was last worked out for: its whole ink in a
+    // font, and the measure it is set with in a box.
+    struct MeasuredEm {
+        QFont Font;
+        QString Text;
+        QSize Box;
+        int Inset;
+        form::FontEm Em;
+    };
+    struct Advances {
+        QFont Font;
+        QString Text;
+        QHash<quint64, double> Known; // by where a part starts, and its length
+    };
+    std::function<double(std::u16string_view)> MeasureOf(const QFont& font,
+                                                         const QFontMetricsF& metrics) const;
+    form::FontEm WholeEmIn(const QFont& font) const;
+    form::FontEm EmIn(const QFont& font, QSize box, const QFontMetricsF& metrics) const;
+
     const form::LabelDescription& description_;
     int inset_ = 0;
+    int side_ = 0;
+    int shift_ = 0;
     mutable std::optional<Tried> tried_;
     mutable std::optional<Layout> layout_;
     QString notice_;
     mutable std::optional<Colours> colours_;
+    mutable std::optional<Advances> advances_;
+    mutable std::optional<MeasuredEm> whole_;
+    mutable std::optional<MeasuredEm> set_;
 };
 
 } // namespace tamrivex

@@ -4,7 +4,11 @@
 #include "window/win32/FortuneText.h"
 
 #include <oleacc.h>
+#include <oleauto.h>
 #include <servprov.h>
+
+#include <climits>
+#include <utility>
 
 namespace tamrivex::win32 {
 
@@ -27,10 +31,120 @@ HRESULT Text(const wchar_t* text, BSTR* out)
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// The standard object's children, in the order a reader reads them: from
+// the top of the window down (the verdict, then the attributes), where the
+// standard object walks the child windows as they were made, Label2 first.
+// A snapshot of the standard enumeration, taken when made; a clone carries
+// its own copy and its own place in it.
+class ChildrenInReadingOrder final : public ComObject<ChildrenInReadingOrder, IEnumVARIANT> {
+public:
+    // Fewer than a window has of children: two labels.
+    static constexpr ULONG MostChildren = 8;
+
+    static ChildrenInReadingOrder* Of(IEnumVARIANT* standard)
+    {
+        auto* children = new ChildrenInReadingOrder();
+        standard->Reset();
+        ULONG fetched = 0;
+        standard->Next(MostChildren, children->children_, &fetched);
+        children->count_ = fetched <= MostChildren ? fetched : 0;
+        // Insertion by top edge: stable, and there are few.
+        for (ULONG i = 1; i < children->count_; ++i)
+            for (ULONG j = i; j > 0 && TopOf(children->children_[j]) <
+                                           TopOf(children->children_[j - 1]);
+                 --j)
+                std::swap(children->children_[j], children->children_[j - 1]);
+        return children;
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (iid != __uuidof(IUnknown) && iid != __uuidof(IEnumVARIANT))
+            return E_NOINTERFACE;
+        *out = static_cast<IEnumVARIANT*>(this);
+        AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override
+    {
+        if (!out)
+            return E_INVALIDARG;
+        ULONG given = 0;
+        for (; given < count && next_ < count_; ++given, ++next_) {
+            VariantInit(&out[given]);
+            VariantCopy(&out[given], &children_[next_]);
+        }
+        if (fetched)
+            *fetched = given;
+        return given == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override
+    {
+        const ULONG left = count_ - next_;
+        next_ += count < left ? count : left;
+        return count <= left ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override
+    {
+        next_ = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override
+    {
+        if (!out)
+            return E_INVALIDARG;
+        auto* clone = new ChildrenInReadingOrder();
+        for (ULONG i = 0; i < count_; ++i)
+            VariantCopy(&clone->children_[i], &children_[i]);
+        clone->count_ = count_;
+        clone->next_ = next_;
+        *out = clone;
+        return S_OK;
+    }
+
+private:
+    friend ComObject;
+    ChildrenInReadingOrder()
+    {
+        for (VARIANT& child : children_)
+            VariantInit(&child);
+    }
+    ~ChildrenInReadingOrder()
+    {
+        for (VARIANT& child : children_)
+            VariantClear(&child);
+    }
+
+    // A child window's top edge on the screen; a child that is no window
+    // (none here) keeps its place at the top.
+    static LONG TopOf(const VARIANT& child)
+    {
+        if (child.vt != VT_DISPATCH || !child.pdispVal)
+            return LONG_MIN;
+        IOleWindow* window = nullptr;
+        HWND handle = nullptr;
+        if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IOleWindow),
+                                                     reinterpret_cast<void**>(&window)))) {
+            window->GetWindow(&handle);
+            window->Release();
+        }
+        RECT rect{};
+        return handle && GetWindowRect(handle, &rect) ? rect.top : LONG_MIN;
+    }
+
+    VARIANT children_[MostChildren];
+    ULONG count_ = 0;
+    ULONG next_ = 0;
+};
+
 // The standard object with the dialog's role, name and description. COM
 // identity kept: every interface it hands out is its own, so QueryInterface
 // through any of them comes back here; what the standard object does for
-// them (its children as IEnumVARIANT, its window, its services) is forwarded.
+// them (its window, its services) is forwarded; its children as IEnumVARIANT
+// come in reading order.
 // Once the window is gone every answer is RPC_E_DISCONNECTED, as a proxy's
 // is for an object whose server went away: nothing of the window is read.
 class DialogClient final
@@ -39,7 +153,12 @@ public:
     DialogClient(HWND form, IAccessible* standard, const wchar_t* (*describe)(HWND))
         : form_(form), standard_(standard), describe_(describe)
     {
-        standard_->QueryInterface(__uuidof(IEnumVARIANT), reinterpret_cast<void**>(&children_));
+        IEnumVARIANT* standardChildren = nullptr;
+        if (SUCCEEDED(standard_->QueryInterface(__uuidof(IEnumVARIANT),
+                                                reinterpret_cast<void**>(&standardChildren)))) {
+            children_ = ChildrenInReadingOrder::Of(standardChildren);
+            standardChildren->Release();
+        }
         standard_->QueryInterface(__uuidof(IOleWindow), reinterpret_cast<void**>(&window_));
         standard_->QueryInterface(__uuidof(IServiceProvider), reinterpret_cast<void**>(&services_));
         // IDispatch callers reach the overrides through the interface's type
@@ -107,7 +226,7 @@ public:
                           exception, argument);
     }
 
-    // IEnumVARIANT: the standard object's children
+    // IEnumVARIANT: the standard object's children, in reading order
     HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override
     {
         return Gone() ? RPC_E_DISCONNECTED : children_->Next(count, out, fetched);

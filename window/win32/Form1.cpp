@@ -4,7 +4,7 @@
 #include "window/win32/Automation.h"
 #include "window/win32/Commands.h"
 #include "window/win32/FormState.h"
-#include "window/win32/Metrics.h"
+#include "window/win32/FittedFont.h"
 #include "window/win32/Placement.h"
 #include "window/win32/Tooltip.h"
 
@@ -80,11 +80,12 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
     const int height = item.rcItem.bottom - item.rcItem.top;
 
     SetBkMode(dc, TRANSPARENT);
+    const int shift = state.ShiftOf(item.hwndItem);
     const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
     const form::FontEm em = state.FontEmOf(item.hwndItem);
     const int squeeze = form::PairSqueeze(em);
     const bool whole = form::LayOutText(
-        content, width, height, em, form::Inset(state.LayoutDpi), MeasureIn(dc),
+        content, width, height, em, form::Inset(state.LayoutDpi), state.SideMargin, MeasureIn(dc),
         [&](std::u16string_view line, bool ellipsis, int left, int baseline) {
             wchar_t drawn[MaxTextLength + 2];
             const size_t count = line.size();
@@ -95,7 +96,7 @@ void OnDrawItem(HWND form, const DRAWITEMSTRUCT& item)
             // In runs, so that a bracket after a comma stands where the layout measured it.
             form::ForEachRun({reinterpret_cast<const char16_t*>(drawn), count + (ellipsis ? 1 : 0)},
                              squeeze, MeasureIn(dc), [&](std::u16string_view run, double x) {
-                                 ExtTextOutW(dc, item.rcItem.left + left + int(x),
+                                 ExtTextOutW(dc, item.rcItem.left + left - shift + int(x),
                                              item.rcItem.top + baseline, ETO_CLIPPED, &item.rcItem,
                                              reinterpret_cast<const wchar_t*>(run.data()),
                                              UINT(run.size()), nullptr);
@@ -297,7 +298,11 @@ bool Load(HWND form1)
     const Reading reading = ComputeReading(*clock);
     SetWindowTextW(state->Label1, WideText(reading.VerdictText).Text);
     SetWindowTextW(state->Label2, WideText(reading.AttributeText).Text);
-    FitFont(*state);
+    // Laid out again for these texts: how many lines they take, where the
+    // screen is small, sets the labels' heights.
+    RECT window;
+    GetWindowRect(form1, &window);
+    LayOutForm(form1, *state, {window.left, window.top}, window);
     return true;
 }
 

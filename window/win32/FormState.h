@@ -28,6 +28,12 @@ struct FormState {
     // font, so that drawing measures nothing.
     form::FontEm Label1Em{};
     form::FontEm Label2Em{};
+    int SideMargin = 0; // both labels': one left edge
+    // How far left each label's text is drawn of the margin, so that their
+    // ink starts at one edge whatever their first characters' bearings.
+    int Label1Shift = 0;
+    int Label2Shift = 0;
+    int ShiftOf(HWND label) const { return label == Label1 ? Label1Shift : Label2Shift; }
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
     // The DPI the form's twips become pixels at: the window's, or more where
     // the desktop's text is larger than the form was drawn for.
@@ -58,6 +64,15 @@ constexpr bool EveryTextFits()
     return true;
 }
 static_assert(EveryTextFits());
+
+// The system's message font at this DPI: what the labels' font is made from.
+inline LOGFONTW MessageFont(UINT dpi)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    return metrics.lfMessageFont;
+}
 
 inline const form::LabelDescription& DescriptionOf(HWND label)
 {

@@ -1,21 +1,15 @@
 #pragma once
 
-// The window's metrics at its DPI: boxes in pixels, the labels' font and its em.
+// The labels' one font: the system's message font in a face with Japanese
+// glyphs, at the largest em (down to a floor) at which both texts show whole.
 
 #include "window/TextLayout.h"
 #include "window/win32/FormState.h"
 
+#include <array>
 #include <string_view>
 
 namespace tamrivex::win32 {
-
-// The em of the system's message font at this DPI, in pixels.
-int DesktopEm(UINT dpi);
-
-RECT ScaledRect(form::TwipsRect r, UINT dpi);
-
-// Both labels at their places for the form's layout DPI.
-void PlaceLabels(const FormState& state);
 
 // The selected font's em (as it was made), the top of its ideographic em box
 // and the ink of text drawn in it, in pixels.
@@ -31,11 +25,13 @@ inline auto MeasureIn(HDC dc)
     };
 }
 
-// One font for both labels: the message font's em, or the largest below it
+// One font for both labels: the message font's em (desktopEm), or the largest below it
 // (down to the floor of the window's DPI, or of the layout DPI where a small
-// screen made that lower) at which the verdict and the attributes show whole in
-// their boxes at the layout DPI. The tooltip takes the new font before the
+// screen made that lower) at which the verdict and the attributes show whole
+// in their boxes at the layout DPI, made taller by no more than room between
+// them (form::TallerToShowWhole); and one side margin for both. Returns how
+// much taller each box is to be. The tooltip takes the new font before the
 // old one goes.
-void FitFont(FormState& state);
+std::array<int, 2> FitFont(FormState& state, int desktopEm, int room);
 
 } // namespace tamrivex::win32
