@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -188,10 +189,15 @@ void Form1::FollowScreen(QScreen* screen)
 // area in pixels changed with it, so the form is laid out again too.
 void Form1::FollowPixelRatio()
 {
-    // (Its fixed size, not its geometry, which a nonsense scale factor
-    // leaves past what an int holds.)
-    if (windowHandle())
-        windowHandle()->resize(minimumSize());
+    // (Only for a ratio the window was not yet drawn at: asking makes Qt
+    // check the ratio again, and say so again. Qt also says so as it makes
+    // the window, at the right size, and a nonsense scale factor gives no
+    // ratio at all and a geometry past what an int holds.)
+    const qreal ratio = devicePixelRatioF();
+    if (!isVisible() || !windowHandle() || !std::isfinite(ratio) || ratio == shownRatio_)
+        return;
+    shownRatio_ = ratio;
+    windowHandle()->resize(minimumSize());
     update();
     QMetaObject::invokeMethod(this, &Form1::FollowTextSize, Qt::QueuedConnection);
 }

@@ -64,6 +64,7 @@ private:
     bool loaded_ = false;
     form::PixelSize laidOutFrame_{}; // what the frame added when last laid out
     bool followingScreens_ = false;
+    qreal shownRatio_ = 0; // the device pixel ratio the window was last sized for
     QMetaObject::Connection screenGeometry_, screenArea_, screenDpi_; // the screen the window is on
     WrappedLabel* label2_;
     WrappedLabel* label1_;

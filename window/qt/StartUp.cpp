@@ -1,5 +1,10 @@
 #include "window/qt/StartUp.h"
 
+#include "window/AppIdentity.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +36,14 @@ void NoBusAutolaunch()
             return;
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+void ConfigureIdentity()
+{
+    QCoreApplication::setApplicationName(QLatin1StringView(ApplicationName));
+    QCoreApplication::setApplicationVersion(QLatin1StringView(VersionText));
+    QGuiApplication::setDesktopFileName(QLatin1StringView(ApplicationId));
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 }
 
 } // namespace tamrivex

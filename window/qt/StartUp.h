@@ -15,4 +15,8 @@ void KeepStandardStreams();
 // Before Qt starts: once its threads run, setenv is no longer safe.
 void NoBusAutolaunch();
 
+// Name, version, desktop entry and locale, so that Qt's own start already
+// goes by them.
+void ConfigureIdentity();
+
 } // namespace tamrivex

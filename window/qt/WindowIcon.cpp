@@ -1,8 +1,7 @@
 #include "window/qt/WindowIcon.h"
 
-#include "window/qt/FirstPaint.h"
-
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -48,14 +47,27 @@ QIcon FullIconSet()
     return icon;
 }
 
-void UseFullIconSet() { QApplication::setWindowIcon(FullIconSet()); }
+// Sets the full set once the window is first painted (the moment the user
+// can first see it) and the event loop is free again.
+class AfterFirstPaint : public QObject {
+public:
+    explicit AfterFirstPaint(QWidget& window) : QObject(&window)
+    {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            QTimer::singleShot(0, [] { QApplication::setWindowIcon(FullIconSet()); });
+        }
+        return false;
+    }
+};
 
 } // namespace
 
-// Read once the event loop is free again after the first paint.
-void UseFullIconSetAfterFirstPaint(QWidget& window)
-{
-    AtFirstPaint(window, [] { QTimer::singleShot(0, &UseFullIconSet); });
-}
+void UseFullIconSetAfterFirstPaint(QWidget& window) { new AfterFirstPaint(window); }
 
 } // namespace tamrivex

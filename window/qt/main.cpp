@@ -3,7 +3,6 @@
 #include "window/qt/Form1.h"
 #include "window/qt/FormAccessibility.h"
 #include "window/qt/GnomeTextSize.h"
-#include "window/qt/Identity.h"
 #include "window/qt/JapaneseFont.h"
 #include "window/qt/JapaneseFontWarning.h"
 #include "window/qt/Messages.h"
