@@ -78,7 +78,7 @@ constexpr int RoomToGrow(int textDpi, int layoutDpi, PixelSize frameExtra, Pixel
 }
 static_assert(RoomToGrow(96, 96, {2, 21}, {1024, 768}) == 0);
 static_assert(RoomToGrow(480, 232, {4, 30}, {1024, 768}) == 409); // 329 px high at 232 DPI
-static_assert(RoomToGrow(192, 182, {4, 42}, {800, 600}) == 300); // 258 px high at 182 DPI
+static_assert(RoomToGrow(192, 182, {4, 42}, {800, 600}) == 300);  // 258 px high at 182 DPI
 
 // Each label's box, and the client area, at the layout DPI with the labels
 // made taller by this many pixels.

@@ -5,7 +5,4 @@
 // "<unknown module>", which no suppression can name. With every library
 // left mapped such a block is reachable, as it was, and a real leak's stack
 // names the libraries it passed through.
-extern "C" int dlclose(void*) noexcept
-{
-    return 0;
-}
+extern "C" int dlclose(void*) noexcept { return 0; }

@@ -215,12 +215,13 @@ int Msaa()
     std::printf("%ld children\n", count);
     VARIANT children[8];
     long got = 0;
-    if (count > 0 && count <= 8 && SUCCEEDED(AccessibleChildren(client, 0, count, children, &got))) {
+    if (count > 0 && count <= 8 &&
+        SUCCEEDED(AccessibleChildren(client, 0, count, children, &got))) {
         for (long i = 0; i < got; ++i) {
             IAccessible* child = nullptr;
             if (children[i].vt == VT_DISPATCH && children[i].pdispVal &&
-                SUCCEEDED(children[i].pdispVal->QueryInterface(
-                    __uuidof(IAccessible), reinterpret_cast<void**>(&child)))) {
+                SUCCEEDED(children[i].pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                               reinterpret_cast<void**>(&child)))) {
                 // (Wine's window objects give no name: the window's text.)
                 HWND window = nullptr;
                 wchar_t text[512] = {};
@@ -625,8 +626,8 @@ int Frame()
     SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
                                GetDpiForWindow(form));
     std::printf("message-font %ld\n", metrics.lfMessageFont.lfHeight < 0
-                                           ? -metrics.lfMessageFont.lfHeight
-                                           : metrics.lfMessageFont.lfHeight);
+                                          ? -metrics.lfMessageFont.lfHeight
+                                          : metrics.lfMessageFont.lfHeight);
     // The labels' boxes on the screen (Label1 is child 1, Label2 child 2).
     for (int id : {1, 2}) {
         RECT box{};

@@ -427,11 +427,12 @@ private Q_SLOTS:
             QVERIFY(near(box.width(), form::Label1.Bounds.Width));
         }
         QVERIFY(near(box1.top(), form::Label1.Bounds.Top));
-        QVERIFY(near(box2.top() - box1.bottom() - 1,
-                     form::Label2.Bounds.Top - form::Label1.Bounds.Top - form::Label1.Bounds.Height));
-        QVERIFY(near(form.height() - box2.bottom() - 1,
-                     form::Form1.ClientArea.Height - form::Label2.Bounds.Top -
-                         form::Label2.Bounds.Height));
+        QVERIFY(
+            near(box2.top() - box1.bottom() - 1,
+                 form::Label2.Bounds.Top - form::Label1.Bounds.Top - form::Label1.Bounds.Height));
+        QVERIFY(near(form.height() - box2.bottom() - 1, form::Form1.ClientArea.Height -
+                                                            form::Label2.Bounds.Top -
+                                                            form::Label2.Bounds.Height));
         QVERIFY(box1.height() * 6285 >= form::Label1.Bounds.Height * form.width() - 6285);
         QVERIFY(box2.height() * 6285 >= form::Label2.Bounds.Height * form.width() - 6285);
         if (grows) {
@@ -481,11 +482,14 @@ private Q_SLOTS:
             QVERIFY(!inkedRows(layout.Lines.back().Baseline + em / 4 + 1, label->height()));
         }
         // One left edge: the verdict's ink and the attributes' start within a pixel.
-        const int edges[] = {
-            FirstInkColumn(Label(form, "Label1")->grab().toImage(), Label(form, "Label1")->BackColour()),
-            FirstInkColumn(Label(form, "Label2")->grab().toImage(), Label(form, "Label2")->BackColour())};
-        QVERIFY2(qAbs(edges[0] - edges[1]) <= 1,
-                 qPrintable(QStringLiteral("verdict %1 px in, attributes %2").arg(edges[0]).arg(edges[1])));
+        const int edges[] = {FirstInkColumn(Label(form, "Label1")->grab().toImage(),
+                                            Label(form, "Label1")->BackColour()),
+                             FirstInkColumn(Label(form, "Label2")->grab().toImage(),
+                                            Label(form, "Label2")->BackColour())};
+        QVERIFY2(
+            qAbs(edges[0] - edges[1]) <= 1,
+            qPrintable(
+                QStringLiteral("verdict %1 px in, attributes %2").arg(edges[0]).arg(edges[1])));
     }
 
     // The form's own layout, whatever area the screen reports: under a

@@ -222,24 +222,22 @@ TEST(TextLayout, OneSideMarginForBothLabels)
             auto measure = [em](std::u16string_view s) { return int(s.size()) * em; };
             const auto lines = [&](std::u16string_view text, PixelRect box, int side) {
                 std::vector<int> lefts;
-                const bool whole = LayOutText(text, box.Width * scale, box.Height * scale, font,
-                                              inset, side, measure,
-                                              [&](std::u16string_view, bool, int left, int) {
-                                                  lefts.push_back(left);
-                                              });
+                const bool whole = LayOutText(
+                    text, box.Width * scale, box.Height * scale, font, inset, side, measure,
+                    [&](std::u16string_view, bool, int left, int) { lefts.push_back(left); });
                 return std::pair{whole, lefts};
             };
             for (int v = 1; v <= 7; ++v) {
                 for (int a = 1; a <= 10; ++a) {
-                    SCOPED_TRACE(::testing::Message() << "em " << em << ", verdict " << v
-                                                      << ", attribute " << a);
+                    SCOPED_TRACE(::testing::Message()
+                                 << "em " << em << ", verdict " << v << ", attribute " << a);
                     const std::u16string verdict = Utf16(tamrivex::VerdictText(v));
                     const std::u16string attribute = Utf16(tamrivex::AttributeText(a));
-                    const int side = std::min(
-                        SideMarginFor(verdict, Box1.Width * scale, Box1.Height * scale, font,
-                                      inset, measure),
-                        SideMarginFor(attribute, Box2.Width * scale, Box2.Height * scale, font,
-                                      inset, measure));
+                    const int side =
+                        std::min(SideMarginFor(verdict, Box1.Width * scale, Box1.Height * scale,
+                                               font, inset, measure),
+                                 SideMarginFor(attribute, Box2.Width * scale, Box2.Height * scale,
+                                               font, inset, measure));
                     const auto [verdictWhole, verdictLefts] = lines(verdict, Box1, side);
                     const auto [attributeWhole, attributeLefts] = lines(attribute, Box2, side);
                     const auto flush1 = lines(verdict, Box1, 0);
@@ -259,12 +257,12 @@ TEST(TextLayout, OneSideMarginForBothLabels)
     // Verdict 3 at 12 px keeps its two lines only flush: so do its attributes.
     const FontEm font{12, 10.56, {10, 1}};
     auto measure = [](std::u16string_view s) { return int(s.size()) * 12; };
-    EXPECT_EQ(SideMarginFor(Utf16(tamrivex::VerdictText(3)), Box1.Width, Box1.Height, font, 2,
-                            measure),
-              0);
-    EXPECT_EQ(SideMarginFor(Utf16(tamrivex::AttributeText(3)), Box2.Width, Box2.Height, font, 2,
-                            measure),
-              2);
+    EXPECT_EQ(
+        SideMarginFor(Utf16(tamrivex::VerdictText(3)), Box1.Width, Box1.Height, font, 2, measure),
+        0);
+    EXPECT_EQ(
+        SideMarginFor(Utf16(tamrivex::AttributeText(3)), Box2.Width, Box2.Height, font, 2, measure),
+        2);
 }
 
 // At the default 12 px in IPAexGothic, every attribute in its box: two

@@ -230,8 +230,7 @@ std::array<int, 2> Form1::FitLabels(int desktopEm, int layoutDpi, int room)
     const WrappedLabel* const labels[] = {label1_, label2_};
     const auto taller = [&] {
         return form::TallerToShowWhole(
-            room,
-            [&](int label, int taller) { return labels[label]->FitsWhole(japanese, taller); },
+            room, [&](int label, int taller) { return labels[label]->FitsWhole(japanese, taller); },
             [&](int label) { return labels[label]->TightestPitch(japanese); });
     };
     const int em = form::FittingEm(desktopEm, form::FloorEm(std::min(96, layoutDpi)), [&](int em) {
@@ -243,7 +242,7 @@ std::array<int, 2> Form1::FitLabels(int desktopEm, int layoutDpi, int room)
         taller().value_or(std::array<int, 2>{}), room,
         [&](int label, int taller) { return labels[label]->LeadingToGrow(japanese, taller); });
     const int side = std::min(label1_->SideMarginIn(japanese, grown[0]),
-                    label2_->SideMarginIn(japanese, grown[1]));
+                              label2_->SideMarginIn(japanese, grown[1]));
     for (WrappedLabel* label : {label1_, label2_}) {
         label->setFont(japanese);
         label->SetSideMargin(side);

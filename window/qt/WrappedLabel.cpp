@@ -64,8 +64,8 @@ bool LayOut(const QString& text, QSize box, int inset, int side, Measure measure
             int& squeeze, Emit emit)
 {
     squeeze = form::PairSqueeze(em);
-    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), em, inset, side,
-                            measure, emit);
+    return form::LayOutText(ToUtf16View(text), box.width(), box.height(), em, inset, side, measure,
+                            emit);
 }
 
 } // namespace
@@ -161,8 +161,7 @@ void WrappedLabel::SetInkShift(int shift)
     shift_ = shift;
 }
 
-WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font, QSize box, int side,
-                                            int shift) const
+WrappedLabel::Layout WrappedLabel::LayOutIn(const QFont& font, QSize box, int side, int shift) const
 {
     Layout layout;
     const QFontMetricsF metrics(font);

@@ -3,9 +3,9 @@
 #include "window/FormDescription.h"
 #include "window/TextLayout.h"
 
-#include <QLabel>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLabel>
 #include <QList>
 
 #include <functional>

@@ -50,9 +50,8 @@ public:
         children->count_ = fetched <= MostChildren ? fetched : 0;
         // Insertion by top edge: stable, and there are few.
         for (ULONG i = 1; i < children->count_; ++i)
-            for (ULONG j = i; j > 0 && TopOf(children->children_[j]) <
-                                           TopOf(children->children_[j - 1]);
-                 --j)
+            for (ULONG j = i;
+                 j > 0 && TopOf(children->children_[j]) < TopOf(children->children_[j - 1]); --j)
                 std::swap(children->children_[j], children->children_[j - 1]);
         return children;
     }

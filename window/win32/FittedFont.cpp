@@ -83,9 +83,8 @@ std::array<int, 2> FitFont(FormState& state, int desktopEm, int room)
         return form::TallerToShowWhole(
             room,
             [&](int label, int taller) {
-                return form::FitsWhole(texts[label], base[label].Width,
-                                       base[label].Height + taller, setIn(label, taller),
-                                       MeasureIn(screen));
+                return form::FitsWhole(texts[label], base[label].Width, base[label].Height + taller,
+                                       setIn(label, taller), MeasureIn(screen));
             },
             [&](int label) { return form::TightestPitch(ems[label]); });
     };
@@ -123,10 +122,10 @@ std::array<int, 2> FitFont(FormState& state, int desktopEm, int room)
     // One left edge: the inset only where neither label loses a line to it.
     state.SideMargin = inset;
     for (int label : {0, 1})
-        state.SideMargin = std::min(
-            state.SideMargin, form::SideMarginFor(texts[label], base[label].Width,
-                                                  base[label].Height + grown[label], ems[label],
-                                                  inset, MeasureIn(screen)));
+        state.SideMargin =
+            std::min(state.SideMargin, form::SideMarginFor(texts[label], base[label].Width,
+                                                           base[label].Height + grown[label],
+                                                           ems[label], inset, MeasureIn(screen)));
     // One left edge for the ink too: the text whose first characters stand
     // further in (ぎ beside 数) moves left to the other's, never into a
     // narrower line.

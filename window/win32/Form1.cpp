@@ -3,8 +3,8 @@
 #include "window/win32/Accessibility.h"
 #include "window/win32/Automation.h"
 #include "window/win32/Commands.h"
-#include "window/win32/FormState.h"
 #include "window/win32/FittedFont.h"
+#include "window/win32/FormState.h"
 #include "window/win32/Placement.h"
 #include "window/win32/Tooltip.h"
 

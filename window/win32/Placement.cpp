@@ -72,8 +72,8 @@ void LayOutForm(HWND form, FormState& state, POINT corner, const RECT& around)
     const form::PixelRect window = form::KeepInside(
         {corner.x, corner.y, client.Width + extra.Width, client.Height + extra.Height}, area);
 
-    for (const auto& [label, box] : {std::pair{state.Label1, boxes.Label1},
-                                     std::pair{state.Label2, boxes.Label2}})
+    for (const auto& [label, box] :
+         {std::pair{state.Label1, boxes.Label1}, std::pair{state.Label2, boxes.Label2}})
         SetWindowPos(label, nullptr, box.X, box.Y, box.Width, box.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     if (state.Tooltip) { // its tools' areas are the old layout's
