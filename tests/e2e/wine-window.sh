@@ -13,7 +13,8 @@
 # once per run by the test command; see use_prefix_copy in lib.sh), on a
 # wineserver and an X server of its own, so cases run side by side and what
 # one sets (DPI, colours, fonts) never reaches another nor the prefix itself. The cases are the case_ functions
-# below; CTest runs each as WineWindow.<case> (tests/CMakeLists.txt).
+# below; CTest runs each as WineWindow.<case> (tests/CMakeLists.txt reads
+# them from here), within 180 s or the time a case's line gives.
 # Usage: wine-window.sh CASE TAMRIVEX.EXE X11-HELPER OUTPUT-DIR WIN32-HELPER.EXE REFUSE-WINDOW.DLL
 set -eu
 wine_case=$1 exe=$2 X11_HELPER=$3 out=$4 helper=$5 refuse=$6
@@ -380,15 +381,15 @@ READING
     done
 }
 
-case_font_12() {
+case_font_12() { # 240 s
     message_font_case "12|96|419|136|10|11|12"
 }
 
-case_font_18() {
+case_font_18() { # 240 s
     message_font_case "18|144|629|204|15|16|18"
 }
 
-case_font_24() {
+case_font_24() { # 240 s
     message_font_case "24|192|838|272|21|22|24"
 }
 
@@ -491,7 +492,7 @@ case_title_bar_menu() {
 # before 1970 before its window shows (the window is made, never mapped, and
 # its thread answers no message; Wine 8 shows it): there 1601 is left out.
 fortune_now() { fortune=$(wine "$helper" msaa | tr -d '\r'); }
-case_far_years() {
+case_far_years() { # 300 s
     case $(wine --version) in
     wine-8.*) before_1970=yes ;;
     *) before_1970= ;;
