@@ -47,6 +47,8 @@ QIcon FullIconSet()
     return icon;
 }
 
+void UseFullIconSet() { QApplication::setWindowIcon(FullIconSet()); }
+
 // Sets the full set once the window is first painted (the moment the user
 // can first see it) and the event loop is free again.
 class AfterFirstPaint : public QObject {
@@ -60,7 +62,7 @@ public:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             deleteLater();
-            QTimer::singleShot(0, [] { QApplication::setWindowIcon(FullIconSet()); });
+            QTimer::singleShot(0, &UseFullIconSet);
         }
         return false;
     }
