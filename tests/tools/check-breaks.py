@@ -12,15 +12,14 @@ Usage: check-breaks.py SCREENSHOT X Y WIDTH HEIGHT EM TEXT
 TEXT: 1..7 for the verdicts, 8..17 for the attributes 1..10.
 Prints the lines' lengths and the kind of each break; exits 1 on a fault.
 """
-import importlib.util
 import os
 import re
+import runpy
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("read_label", os.path.join(HERE, "read-label.py"))
-read_label = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(read_label)
+# read-label.py's functions (its name is no module name Python can import).
+read_label = runpy.run_path(os.path.join(HERE, "read-label.py"))
 
 
 def table():
@@ -65,7 +64,7 @@ def main():
     path = sys.argv[1]
     x, y, w, h, em, index = (int(v) for v in sys.argv[2:8])
     text, breaks = parse(table()[index - 1])
-    lines, left = read_label.read(path, x, y, w, h, em, tight_pairs(text))
+    lines, left = read_label["read"](path, x, y, w, h, em, tight_pairs(text))
     lengths = [len(starts) for starts, _, _ in lines]
     faults = []
     if sum(lengths) != len(text) or not lines[-1][2]:
